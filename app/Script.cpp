@@ -1,0 +1,91 @@
+#include "app/Script.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/Content.h"
+#include "game/core/QaCommands.h"
+
+namespace app {
+
+bool Script::Load(const std::string& path, std::string& error) {
+  nlohmann::json doc;
+  if (!eng::Content::ParseFile(path, doc, error)) return false;
+  if (!doc.is_array()) {
+    error = path + ": a script is a list of timed entries";
+    return false;
+  }
+  for (size_t i = 0; i < doc.size(); ++i) {
+    const auto& e = doc[i];
+    const std::string where = path + ": entry " + std::to_string(i) + ": ";
+    if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long>() < 0) {
+      error = where + "needs a \"frame\" number of 0 or more";
+      return false;
+    }
+    if (e.contains("pointer")) {
+      const std::string p = e["pointer"].is_string() ? e["pointer"].get<std::string>() : "";
+      if ((p != "down" && p != "held" && p != "up") || !e.contains("x") || !e["x"].is_number() ||
+          !e.contains("y") || !e["y"].is_number()) {
+        error = where + "a pointer entry needs \"pointer\": down, held or up, and numbers \"x\" and \"y\"";
+        return false;
+      }
+    } else if (e.contains("press")) {
+      if (!e["press"].is_string()) {
+        error = where + "\"press\" needs an object path";
+        return false;
+      }
+    } else if (e.contains("command")) {
+      const std::string c = e["command"].is_string() ? e["command"].get<std::string>() : "";
+      std::string why;
+      if (c != "app-pause" && c != "app-resume" && !game::CheckQaCommand(e, why)) {
+        error = where + why;
+        return false;
+      }
+    } else {
+      error = where + "needs \"pointer\", \"press\" or \"command\"";
+      return false;
+    }
+    entries_.push_back({std::max(1L, e["frame"].get<long>()), e});
+  }
+  std::stable_sort(entries_.begin(), entries_.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
+  return true;
+}
+
+void Script::Apply(eng::Engine& engine, long frame) {
+  eng::Input& in = engine.GetInput();
+  for (long r : releases_)
+    if (r == frame) in.QueuePointerUp(in.MousePosition());
+  std::erase(releases_, frame);
+  for (auto& e : entries_) {
+    if (e.frame != frame) continue;
+    const auto& b = e.body;
+    if (b.contains("pointer")) {
+      const glm::vec2 pos(b["x"].get<float>(), b["y"].get<float>());
+      const std::string p = b["pointer"];
+      if (p == "down") in.QueuePointerDown(pos);
+      if (p == "held") in.QueuePointerMove(pos);
+      if (p == "up") in.QueuePointerUp(pos);
+    } else if (b.contains("press")) {
+      const std::string path = b["press"];
+      eng::GameObject* go = engine.Find(path);
+      if (!go) {
+        eng::Log::Error("Script press: no object at \"" + path + "\"");
+        continue;
+      }
+      // UI objects will report their own rectangle; until then press the screen centre.
+      in.QueuePointerDown(in.screenSize * 0.5f);
+      releases_.push_back(frame + 1);
+    } else {
+      const std::string c = b["command"];
+      if (c == "app-pause" || c == "app-resume") {
+        engine.SendApplicationPause(c == "app-pause");
+        continue;
+      }
+      std::string error;
+      if (!game::RunQaCommand(b, error)) eng::Log::Error("Script command: " + error);
+    }
+  }
+}
+
+}  // namespace app

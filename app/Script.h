@@ -1,0 +1,32 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Engine;
+}
+
+namespace app {
+
+// Timed inputs and QA commands replayed frame by frame:
+//   {"frame": 30, "pointer": "down"|"held"|"up", "x": 360, "y": 600}
+//   {"frame": 31, "press": "UI/StartPanel/StartButton"}
+//   {"frame": 40, "command": "complete-level"}   (see RunQaCommand)
+class Script {
+ public:
+  // Reads and checks the whole file up front; false with error set.
+  bool Load(const std::string& path, std::string& error);
+  // Queues this frame's inputs and runs its commands; call before the frame.
+  void Apply(eng::Engine& engine, long frame);
+
+ private:
+  struct Entry {
+    long frame;
+    nlohmann::json body;
+  };
+  std::vector<Entry> entries_;
+  std::vector<long> releases_;  // frames at which a press lets go
+};
+
+}  // namespace app

@@ -1,0 +1,404 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+namespace {
+Engine* gCurrent = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 8;  // a long hitch must not spiral
+}  // namespace
+
+Engine::Engine() {
+  gCurrent = this;
+  routines_.reserve(256);
+  delays_.reserve(256);
+  comps_.reserve(1024);
+  pendingDestroy_.reserve(64);
+}
+
+Engine::~Engine() {
+  Shutdown();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Engine* Engine::Current() { return gCurrent; }
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+  auto go = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = go.get();
+  objects_.push_back(std::move(go));
+  raw->parent_ = parent;
+  if (parent)
+    parent->children_.push_back(raw);
+  else
+    roots_.push_back(raw);
+  return raw;
+}
+
+GameObject* Engine::CreateBuildingObject(std::string name, GameObject* parent) {
+  GameObject* go = CreateObject(std::move(name), parent);
+  go->building_ = true;
+  return go;
+}
+
+void Engine::FinishBuild(GameObject* root) {
+  std::function<void(GameObject*)> clear = [&](GameObject* g) {
+    g->building_ = false;
+    for (auto* c : g->children_) clear(c);
+  };
+  clear(root);
+  if (root->ActiveInHierarchy()) root->ActivateComponents();
+}
+
+void Engine::DiscardBuilt(GameObject* root) {
+  // Never went live: no disable or destroy calls, just forget it.
+  if (root->parent_)
+    root->parent_->RemoveChild(root);
+  else
+    std::erase(roots_, root);
+  root->parent_ = nullptr;
+  Forget(root);
+}
+
+void Engine::Destroy(Object* target) {
+  if (!target || !target->IsAlive()) return;
+  if (auto* go = dynamic_cast<GameObject*>(target)) {
+    if (go->destroyPending_) return;
+    go->destroyPending_ = true;
+  } else if (auto* c = dynamic_cast<Component*>(target)) {
+    if (c->destroyPending_) return;
+    c->destroyPending_ = true;
+  } else {
+    return;
+  }
+  pendingDestroy_.emplace_back(target);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+  if (!go) return;
+  // Only whole root objects survive; a child takes its root along, as designers expect.
+  while (go->parent_) go = go->parent_;
+  go->dontDestroyOnLoad_ = true;
+}
+
+GameObject* Engine::Instantiate(const std::string& templateName, glm::vec3 position, glm::quat rotation,
+                                GameObject* parent) {
+  if (!source_) {
+    Log::Error("Instantiate(\"" + templateName + "\"): no content is loaded");
+    return nullptr;
+  }
+  GameObject* go = source_->BuildTemplate(*this, templateName);
+  if (!go) return nullptr;
+  if (parent) go->SetParent(parent, false);
+  go->GetTransform().SetPosition(position);
+  go->GetTransform().SetRotation(rotation);
+  FinishBuild(go);
+  return go;
+}
+
+GameObject* Engine::Find(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (auto* r : roots_) {
+    if (r->destroyPending_ || r->Name() != head) continue;
+    if (slash == std::string_view::npos) return r;
+    if (auto* g = r->Find(path.substr(slash + 1))) return g;
+  }
+  return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (!o->destroyPending_ && o->ActiveInHierarchy() && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (!o->destroyPending_ && o->ActiveInHierarchy() && o->tag_ == tag) out.push_back(o.get());
+  return out;
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
+  for (auto& o : objects_)
+    if (!o->destroyPending_) fn(*o);
+}
+
+int Engine::SceneCountInBuildSettings() const { return source_ ? int(source_->BuildList().size()) : 0; }
+
+void Engine::DoSceneLoad() {
+  const std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  lastLoadFailed_ = false;
+  if (!source_) {
+    Log::Error("Cannot load scene \"" + name + "\": no content is loaded");
+    lastLoadFailed_ = true;
+    return;
+  }
+  // Build first, so a broken scene leaves the running one in place.
+  std::vector<GameObject*> built;
+  if (!source_->BuildScene(*this, name, built)) {
+    for (auto* r : built) DiscardBuilt(r);
+    lastLoadFailed_ = true;
+    return;
+  }
+  std::vector<GameObject*> old;
+  for (auto* r : roots_)
+    if (!r->dontDestroyOnLoad_ && std::find(built.begin(), built.end(), r) == built.end()) old.push_back(r);
+  for (auto* r : old) DestroyNow(r);
+  FlushDestroys();
+  activeScene_ = name;
+  for (auto* r : built) FinishBuild(r);
+}
+
+void Engine::ForEachComponent(void (Component::*fn)(), bool needStarted) {
+  ++compPassDepth_;
+  const size_t n = comps_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = comps_[i];
+    if (!c || !c->enableCalled_ || c->destroyPending_ || (needStarted && !c->started_)) continue;
+    (c->*fn)();
+  }
+  --compPassDepth_;
+}
+
+void Engine::RunStarts() {
+  ++compPassDepth_;
+  const size_t n = comps_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = comps_[i];
+    if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  --compPassDepth_;
+}
+
+void Engine::RunFixed() {
+  fixedAccumulator_ += time_.deltaTime;
+  int steps = 0;
+  const float frameDelta = time_.deltaTime;
+  // A hair of slack so 50 steps of 0.02 fit in one second of frames.
+  while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+    ++steps;
+    time_.inFixedStep = true;
+    time_.deltaTime = time_.fixedDeltaTime;
+    ForEachComponent(&Component::FixedUpdate, true);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep();
+    time_.inFixedStep = false;
+    time_.deltaTime = frameDelta;
+  }
+  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
+}
+
+RoutineId Engine::StartRoutine(Component* host, Routine routine) {
+  Routine::Handle h = routine.Release();
+  if (!h) return 0;
+  if (!host || host->destroyPending_ || !host->gameObject_ || !host->gameObject_->ActiveInHierarchy()) {
+    // Matches what a designer sees elsewhere: an inactive object cannot run routines.
+    Log::Error("StartRoutine: the host component is not active");
+    h.destroy();
+    return 0;
+  }
+  const RoutineId id = ++nextRoutine_;
+  routines_.push_back({id, h, host, false});
+  h.resume();  // runs up to its first wait
+  if (h.done()) {
+    for (auto& r : routines_)
+      if (r.id == id) r.dead = true;
+  }
+  return id;
+}
+
+void Engine::StopRoutine(RoutineId id) {
+  for (auto& r : routines_)
+    if (r.id == id) r.dead = true;
+}
+
+void Engine::StopAllRoutines(Component* host) {
+  for (auto& r : routines_)
+    if (r.host == host) r.dead = true;
+}
+
+size_t Engine::RunningRoutineCount() const {
+  size_t n = 0;
+  for (auto& r : routines_) n += r.dead ? 0 : 1;
+  return n;
+}
+
+void Engine::RunRoutines() {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (routines_[i].dead) continue;
+    Routine::Handle h = routines_[i].h;
+    const RoutineWait& w = h.promise().wait;
+    bool due = false;
+    if (w.kind == RoutineWait::Kind::Frame) due = time_.frameCount > w.frame;
+    if (w.kind == RoutineWait::Kind::Seconds) due = time_.frameCount > w.frame && time_.time >= w.until;
+    if (w.kind == RoutineWait::Kind::None) due = true;
+    if (!due) continue;
+    h.resume();  // may start routines (reallocating routines_): index again after
+    if (h.done()) routines_[i].dead = true;
+  }
+  // Sweep: destroy finished or stopped frames (never the one running now).
+  for (auto& r : routines_)
+    if (r.dead && r.h) {
+      r.h.destroy();
+      r.h = nullptr;
+    }
+  std::erase_if(routines_, [](const RoutineRec& r) { return r.dead; });
+}
+
+DelayId Engine::Delay(Object* owner, float seconds, bool unscaled, std::function<void()> fn) {
+  const DelayId id = ++nextDelay_;
+  DelayRec rec{id, RefBase(owner), owner != nullptr, (unscaled ? time_.unscaledTime : time_.time) + seconds,
+               unscaled, std::move(fn), false};
+  delays_.push_back(std::move(rec));
+  return id;
+}
+
+void Engine::CancelDelay(DelayId id) {
+  for (auto& d : delays_)
+    if (d.id == id) d.dead = true;
+}
+
+void Engine::RunDelays() {
+  const size_t n = delays_.size();
+  for (size_t i = 0; i < n; ++i) {
+    DelayRec& d = delays_[i];
+    if (d.dead) continue;
+    const double now = d.unscaled ? time_.unscaledTime : time_.time;
+    if (now < d.due) continue;
+    d.dead = true;
+    if (d.hasOwner && !d.owner) continue;
+    auto fn = std::move(d.fn);  // d may move if fn schedules more calls
+    fn();
+  }
+  std::erase_if(delays_, [](const DelayRec& d) { return d.dead; });
+}
+
+void Engine::Forget(GameObject* go) {
+  for (auto* ch : go->children_) {
+    ch->parent_ = nullptr;
+    Forget(ch);
+  }
+  go->children_.clear();
+  for (auto& c : go->components_) {
+    StopAllRoutines(c.get());
+    std::replace(comps_.begin(), comps_.end(), c.get(), static_cast<Component*>(nullptr));
+  }
+  auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == go; });
+  if (it != objects_.end()) objects_.erase(it);  // runs the destructors: Refs now read none
+}
+
+void Engine::DestroyNow(GameObject* go) {
+  go->destroyPending_ = true;
+  for (auto* s : systems_) s->BeforeDestroy(*go);
+  if (go->ActiveInHierarchy() && !go->building_) go->DeactivateComponents();
+  std::function<void(GameObject*)> destroyCalls = [&](GameObject* g) {
+    g->destroyPending_ = true;
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      c->destroyPending_ = true;
+      if (c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+      }
+    }
+    for (size_t i = 0; i < g->children_.size(); ++i) destroyCalls(g->children_[i]);
+  };
+  destroyCalls(go);
+  if (go->parent_)
+    go->parent_->RemoveChild(go);
+  else
+    std::erase(roots_, go);
+  go->parent_ = nullptr;
+  Forget(go);
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  GameObject* go = c->gameObject_;
+  StopAllRoutines(c);
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) {
+    c->awoken_ = false;
+    c->OnDestroy();
+  }
+  std::replace(comps_.begin(), comps_.end(), c, static_cast<Component*>(nullptr));
+  auto& list = go->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Engine::FlushDestroys() {
+  // Destroy calls may destroy more: loop until nothing is pending.
+  while (!pendingDestroy_.empty()) {
+    std::vector<RefBase> batch;
+    batch.swap(pendingDestroy_);
+    for (RefBase& ref : batch) {
+      Object* o = ref.GetObject();
+      if (!o) continue;
+      if (auto* go = dynamic_cast<GameObject*>(o)) {
+        DestroyNow(go);
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        DestroyComponentNow(c);
+      }
+    }
+  }
+  if (compPassDepth_ == 0) std::erase(comps_, static_cast<Component*>(nullptr));
+}
+
+void Engine::RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }
+
+void Engine::Step(float realDt) {
+  gCurrent = this;
+  if (!pendingScene_.empty()) DoSceneLoad();
+  input_.Sample();
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = realDt;
+  time_.deltaTime = realDt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += realDt;
+
+  RunStarts();
+  RunFixed();
+  ForEachComponent(&Component::Update, true);
+  RunRoutines();
+  RunDelays();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->TweenStep();
+  ForEachComponent(&Component::LateUpdate, true);
+  FlushDestroys();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  ++compPassDepth_;
+  const size_t n = comps_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = comps_[i];
+    if (c && c->enableCalled_ && !c->destroyPending_) c->OnApplicationPause(paused);
+  }
+  --compPassDepth_;
+}
+
+void Engine::Shutdown() {
+  std::vector<GameObject*> all = roots_;
+  for (auto* r : all)
+    if (r->IsAlive()) DestroyNow(r);
+  pendingDestroy_.clear();
+  comps_.clear();
+  for (auto& r : routines_)
+    if (r.h) r.h.destroy();
+  routines_.clear();
+  delays_.clear();
+  store_.Close();
+}
+
+}  // namespace eng

@@ -1,0 +1,180 @@
+#pragma once
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/services/Analytics.h"
+#include "engine/store/Store.h"
+
+namespace eng {
+
+// Builds scenes and template instances from content; the Content class is the
+// real one, tests may plug in their own.
+class SceneSource {
+ public:
+  virtual ~SceneSource() = default;
+  [[nodiscard]] virtual const std::vector<std::string>& BuildList() const = 0;
+  // Builds the scene's root objects with the loader's building flag set (no
+  // life-cycle calls yet). False, with the error logged, when it cannot.
+  virtual bool BuildScene(Engine& engine, const std::string& name, std::vector<GameObject*>& roots) = 0;
+  // Builds one template instance the same way; none (error logged) on failure.
+  virtual GameObject* BuildTemplate(Engine& engine, const std::string& name) = 0;
+};
+
+// An engine-side service stepped by the frame loop (physics, tweens, renderer).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void FixedStep() {}  // after the components' physics-step calls
+  virtual void TweenStep() {}  // phase 7
+  virtual void Render() {}     // phase 9, after the deferred destroys
+  virtual void BeforeDestroy(GameObject&) {}
+};
+
+using DelayId = uint64_t;
+
+// Owns every scene object and runs the frame. Per frame, in this order:
+//  1 pending scene load, 2 input sample, 3 first-frame calls, 4 fixed steps
+//  (physics-step calls, then systems), 5 per-frame calls, 6 routines and
+//  delayed calls, 7 tweens, 8 late calls, 9 deferred destroys and rendering.
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this run, for the game's static helpers; none outside a run.
+  [[nodiscard]] static Engine* Current();
+
+  [[nodiscard]] Time& GetTime() { return time_; }
+  [[nodiscard]] Input& GetInput() { return input_; }
+  [[nodiscard]] Random& GetRandom() { return random_; }
+  [[nodiscard]] Store& GetStore() { return store_; }
+  [[nodiscard]] Analytics& GetAnalytics() { return analytics_; }
+  [[nodiscard]] Settings& GetSettings() { return settings_; }
+
+  // Objects
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // For the loader: an object that runs no life-cycle call until FinishBuild.
+  GameObject* CreateBuildingObject(std::string name, GameObject* parent);
+  // Ends the building state of a subtree and runs creation + enable where active.
+  void FinishBuild(GameObject* root);
+  // Drops a built subtree that never went live (a failed load).
+  void DiscardBuilt(GameObject* root);
+  // Object or component; takes effect at the end of the frame.
+  void Destroy(Object* target);
+  void DontDestroyOnLoad(GameObject* go);
+  // Copy of a template at a world pose under parent (none = scene root).
+  GameObject* Instantiate(const std::string& templateName, glm::vec3 position, glm::quat rotation,
+                          GameObject* parent = nullptr);
+  [[nodiscard]] const std::vector<GameObject*>& Roots() const { return roots_; }
+  // Absolute path as GameObject::Path gives it; none when absent.
+  [[nodiscard]] GameObject* Find(std::string_view path) const;
+  [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
+  [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto* r : roots_)
+      if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  // Every live object, creation order (scene objects and survivors).
+  void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+
+  // Scenes
+  void SetSceneSource(SceneSource* source) { source_ = source; }
+  [[nodiscard]] SceneSource* GetSceneSource() const { return source_; }
+  // Replaces the scene at the start of the next frame.
+  void LoadScene(const std::string& name) { pendingScene_ = name; }
+  [[nodiscard]] const std::string& ActiveSceneName() const { return activeScene_; }
+  [[nodiscard]] int SceneCountInBuildSettings() const;
+  // The most recent scene load failed (the old scene, if any, stayed).
+  [[nodiscard]] bool LastLoadFailed() const { return lastLoadFailed_; }
+
+  // Routines
+  RoutineId StartRoutine(Component* host, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines(Component* host);
+  [[nodiscard]] size_t RunningRoutineCount() const;
+
+  // Delayed calls: fn runs once after seconds of game (or unscaled) time,
+  // unless owner (when given) has been destroyed by then.
+  DelayId Delay(Object* owner, float seconds, bool unscaled, std::function<void()> fn);
+  void CancelDelay(DelayId id);
+
+  void AddSystem(EngineSystem* s) { systems_.push_back(s); }
+  void RemoveSystem(EngineSystem* s);
+
+  // One frame of realDt seconds.
+  void Step(float realDt);
+  // The platform's application pause notice, to every enabled component.
+  void SendApplicationPause(bool paused);
+  // Tears the scene down with the usual disable/destroy calls and writes the
+  // store, as at application quit.
+  void Shutdown();
+
+ private:
+  struct RoutineRec {
+    RoutineId id;
+    Routine::Handle h;
+    Component* host;
+    bool dead;
+  };
+  struct DelayRec {
+    DelayId id;
+    RefBase owner;
+    bool hasOwner;
+    double due;
+    bool unscaled;
+    std::function<void()> fn;
+    bool dead;
+  };
+  friend class GameObject;
+  friend class Component;
+  void Register(Component* c) { comps_.push_back(c); }
+  void DoSceneLoad();
+  void RunStarts();
+  void RunFixed();
+  void RunRoutines();
+  void RunDelays();
+  void FlushDestroys();
+  void DestroyNow(GameObject* go);
+  void DestroyComponentNow(Component* c);
+  void Forget(GameObject* go);
+  void ForEachComponent(void (Component::*fn)(), bool needStarted);
+
+  Time time_;
+  Input input_;
+  Random random_;
+  Store store_;
+  Analytics analytics_;
+  Settings settings_;
+  SceneSource* source_ = nullptr;
+  std::vector<EngineSystem*> systems_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> comps_;  // creation order; nulls swept after each pass
+  std::vector<RefBase> pendingDestroy_;  // Refs: a parent's destroy may free a child first
+  std::vector<RoutineRec> routines_;
+  std::vector<DelayRec> delays_;
+  RoutineId nextRoutine_ = 0;
+  DelayId nextDelay_ = 0;
+  double fixedAccumulator_ = 0;
+  std::string pendingScene_;
+  std::string activeScene_;
+  bool lastLoadFailed_ = false;
+  int compPassDepth_ = 0;
+};
+
+}  // namespace eng

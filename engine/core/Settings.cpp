@@ -1,0 +1,38 @@
+#include "engine/core/Settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+void Settings::LoadFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return;
+  auto doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    Log::Error("Settings file " + path + " is not a JSON object; ignored");
+    return;
+  }
+  for (auto& [k, v] : doc.items()) file_[k] = v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+std::string Settings::Get(const std::string& key, const std::string& fallback) const {
+  if (auto it = values_.find(key); it != values_.end()) return it->second;
+  std::string env = "CARRUNNER_";
+  for (char c : key) env += (c == '.' || c == '-') ? '_' : char(std::toupper(static_cast<unsigned char>(c)));
+  if (const char* e = std::getenv(env.c_str())) return e;
+  if (auto it = file_.find(key); it != file_.end()) return it->second;
+  if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+  return fallback;
+}
+
+bool Settings::GetBool(const std::string& key, bool fallback) const {
+  const std::string v = Get(key, fallback ? "true" : "false");
+  return v == "1" || v == "true" || v == "on" || v == "yes";
+}
+
+}  // namespace eng

@@ -1,0 +1,26 @@
+#pragma once
+#include <map>
+#include <string>
+
+namespace eng {
+
+// Run settings: text values by key, from (lowest to highest priority) built-in
+// defaults, a "settings.json" object in the save directory, environment
+// variables CARRUNNER_<KEY> (key upper-cased, '.' and '-' as '_'), and
+// command-line "--set key=value".
+class Settings {
+ public:
+  void SetDefault(const std::string& key, const std::string& value) { defaults_[key] = value; }
+  void Set(const std::string& key, const std::string& value) { values_[key] = value; }
+  // Reads settings.json from dir if present; a broken file is reported and ignored.
+  void LoadFile(const std::string& path);
+  [[nodiscard]] std::string Get(const std::string& key, const std::string& fallback = "") const;
+  [[nodiscard]] bool GetBool(const std::string& key, bool fallback) const;
+
+ private:
+  std::map<std::string, std::string> defaults_;
+  std::map<std::string, std::string> file_;
+  std::map<std::string, std::string> values_;
+};
+
+}  // namespace eng

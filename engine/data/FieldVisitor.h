@@ -1,0 +1,101 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/data/Asset.h"
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+
+// Names of an enum's values in declaration order; specialise per enum with
+//   static constexpr std::string_view names[] = {...};
+template <class E>
+struct EnumTraits;
+
+// A template named by a field: instantiated later by name.
+struct TemplateRef {
+  std::string name;
+  [[nodiscard]] bool IsSet() const { return !name.empty(); }
+};
+
+// How a reference field finds its target.
+struct RefSlot {
+  enum class Kind { Object, Component, Asset } kind;
+  const char* typeName;        // for messages
+  Object* (*pick)(Object*);    // object or asset -> target of the right type, or none
+};
+
+// Declares a class's fields once; the loader reads them from JSON, tools list
+// and write them. Names are the names designers see in content files.
+class FieldVisitor {
+ public:
+  virtual ~FieldVisitor() = default;
+  virtual void Field(const char* name, bool& v) = 0;
+  virtual void Field(const char* name, int& v) = 0;
+  virtual void Field(const char* name, float& v) = 0;
+  virtual void Field(const char* name, std::string& v) = 0;
+  virtual void Field(const char* name, glm::vec2& v) = 0;
+  virtual void Field(const char* name, glm::vec3& v) = 0;
+  virtual void Field(const char* name, glm::vec4& v) = 0;
+  virtual void Field(const char* name, std::vector<int>& v) = 0;
+  virtual void Field(const char* name, std::vector<float>& v) = 0;
+  virtual void Field(const char* name, std::vector<std::string>& v) = 0;
+  virtual void Field(const char* name, std::vector<glm::vec3>& v) = 0;
+  virtual void Field(const char* name, TemplateRef& v) = 0;
+  virtual void Field(const char* name, std::vector<TemplateRef>& v) = 0;
+  // Enum stored as int; names[] gives the spelling in content.
+  virtual void EnumField(const char* name, int& v, const std::string_view* names, size_t count) = 0;
+  virtual void RefField(const char* name, RefBase& ref, const RefSlot& slot) = 0;
+  virtual void RefListField(const char* name, std::vector<RefBase*>& refs, const RefSlot& slot,
+                            void (*resize)(void* list, size_t n, std::vector<RefBase*>& out), void* list) = 0;
+
+  template <class E>
+    requires std::is_enum_v<E>
+  void Field(const char* name, E& v) {
+    int i = static_cast<int>(v);
+    EnumField(name, i, EnumTraits<E>::names, std::size(EnumTraits<E>::names));
+    v = static_cast<E>(i);
+  }
+
+  template <class T>
+  void Field(const char* name, Ref<T>& r) {
+    RefField(name, r, SlotFor<T>());
+  }
+
+  template <class T>
+  void Field(const char* name, std::vector<Ref<T>>& list) {
+    std::vector<RefBase*> ptrs;
+    for (auto& r : list) ptrs.push_back(&r);
+    RefListField(name, ptrs, SlotFor<T>(), &ResizeList<T>, &list);
+  }
+
+  template <class T>
+  static RefSlot SlotFor() {
+    if constexpr (std::is_base_of_v<GameObject, T>) {
+      return {RefSlot::Kind::Object, "object", [](Object* o) -> Object* { return dynamic_cast<GameObject*>(o); }};
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+      return {RefSlot::Kind::Component, T::kTypeName, [](Object* o) -> Object* {
+                auto* go = dynamic_cast<GameObject*>(o);
+                return go ? go->GetComponent<T>() : nullptr;
+              }};
+    } else {
+      static_assert(std::is_base_of_v<Asset, T>, "references name objects, components or assets");
+      return {RefSlot::Kind::Asset, T::kTypeName, [](Object* o) -> Object* { return dynamic_cast<T*>(o); }};
+    }
+  }
+
+ private:
+  template <class T>
+  static void ResizeList(void* list, size_t n, std::vector<RefBase*>& out) {
+    auto& l = *static_cast<std::vector<Ref<T>>*>(list);
+    l.assign(n, Ref<T>());
+    out.clear();
+    for (auto& r : l) out.push_back(&r);
+  }
+};
+
+}  // namespace eng

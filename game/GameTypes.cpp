@@ -1,0 +1,51 @@
+#include "game/GameTypes.h"
+
+#include "engine/data/EngineTypes.h"
+#include "game/core/BoolVariable.h"
+#include "game/core/ClampVariable.h"
+#include "game/core/FloatListVariable.h"
+#include "game/core/FloatVariable.h"
+#include "game/core/IntListVariable.h"
+#include "game/core/IntVariable.h"
+#include "game/core/LevelController.h"
+#include "game/core/RemoteVariables.h"
+#include "game/core/RunnerGameController.h"
+#include "game/core/StringVariable.h"
+#include "game/core/UpgradeVariable.h"
+#include "game/screens/GameOverPanel.h"
+#include "game/screens/GamePlayPanel.h"
+#include "game/screens/LevelCompletedPanel.h"
+#include "game/screens/LevelSliderController.h"
+#include "game/screens/PanelManager.h"
+#include "game/screens/PausePanel.h"
+#include "game/screens/SettingsPanel.h"
+#include "game/screens/StartPanel.h"
+
+namespace game {
+
+void RegisterGameTypes(eng::TypeRegistry& r) {
+  eng::RegisterEngineTypes(r);
+  r.RegisterAsset<BoolVariable>();
+  r.RegisterAsset<ClampVariable>();
+  r.RegisterAsset<FloatListVariable>();
+  r.RegisterAsset<FloatVariable>();
+  r.RegisterAsset<IntListVariable>();
+  r.RegisterAsset<IntVariable>();
+  r.RegisterAsset<StringVariable>();
+  r.RegisterAsset<UpgradeVariable>();
+
+  r.RegisterComponent<GameController>();
+  r.RegisterComponent<RunnerGameController>();
+  r.RegisterComponent<LevelController>();
+  r.RegisterComponent<RemoteVariables>();
+  r.RegisterComponent<PanelManager>();
+  r.RegisterComponent<StartPanel>();
+  r.RegisterComponent<GamePlayPanel>();
+  r.RegisterComponent<LevelCompletedPanel>();
+  r.RegisterComponent<GameOverPanel>();
+  r.RegisterComponent<PausePanel>();
+  r.RegisterComponent<SettingsPanel>();
+  r.RegisterComponent<LevelSliderController>();
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/data/FieldVisitor.h"
+
+namespace game {
+
+// Shared tunable record: every component naming this asset reads and writes the same value.
+class FloatListVariable : public eng::Asset {
+ public:
+  ENG_TYPE(FloatListVariable)
+  void VisitFields(eng::FieldVisitor& v) override {
+    v.Field("Id", Id);
+    v.Field("Value", Value);
+  }
+  int Id = 0;
+  std::vector<float> Value{};
+};
+
+}  // namespace game

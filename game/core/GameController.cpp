@@ -1,0 +1,148 @@
+#include "game/core/GameController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/core/Data.h"
+#include "game/core/EventController.h"
+#include "game/screens/GameOverPanel.h"
+#include "game/screens/GamePlayPanel.h"
+#include "game/screens/LevelCompletedPanel.h"
+#include "game/screens/LevelSliderController.h"
+#include "game/screens/PanelManager.h"
+
+namespace game {
+
+void GameController::VisitFields(eng::FieldVisitor& v) {
+  v.Field("Upgrades", Upgrades);
+  v.Field("sessionCurrency", sessionCurrency);
+  v.Field("totalCurrency", totalCurrency);
+  v.Field("audioSource", audioSource);
+  v.Field("passLevel", passLevel);
+  v.Field("collectableImagePrefab", collectableImagePrefab);
+  v.Field("moneyCollectSelection", moneyCollectSelection);
+}
+
+void GameController::Awake() {
+  Singleton::Awake();
+  nextLevelSub_ = LevelCompletedPanel::OnNextLevelButtonPressed.Subscribe([this] { LoadNextLevel(); });
+  panelsSub_ = PanelManager::OnPanelsInitialized.Subscribe([this] { ResetCollectable(); });
+  restartSub_ = GamePlayPanel::OnLevelRestart.Subscribe([this] { RestartGame(); });
+  gameOverRestartSub_ = GameOverPanel::OnRestartButtonPressed.Subscribe([this] { RestartGame(); });
+  eng::Engine& e = GetEngine();
+  e.GetInput().multiTouchEnabled = false;
+  e.GetTime().targetFrameRate = 60;
+  ApplySettings();
+  // The haptics service comes up with the helpers; nothing to start here yet.
+  EventController::CheckHollin();
+  Data::InitializeSavedProgress(Upgrades, totalCurrency.get());
+}
+
+void GameController::OnDestroy() {
+  nextLevelSub_.Disconnect();
+  panelsSub_.Disconnect();
+  restartSub_.Disconnect();
+  gameOverRestartSub_.Disconnect();
+}
+
+void GameController::ApplySettings() {
+  // The master volume lives with the audio model; until it exists the switch is only read.
+  [[maybe_unused]] const bool off = Data::Prefs().GetString(Data::Sound) == Data::Disabled;
+}
+
+void GameController::ResetCollectable() {
+  if (sessionCurrency) sessionCurrency->Value = 0;
+}
+
+int GameController::LevelSceneFor(int savedLevel, int sceneCount) {
+  const int n = sceneCount - 2;
+  if (n < 1) return 1;
+  const int r = savedLevel % n;
+  return r != 0 ? r : n;
+}
+
+void GameController::LevelCompleted() {
+  if (!PanelManager::IsPanelActive<GamePlayPanel>()) return;
+  if (passLevel) {
+    OnLevelCompleted.Raise();
+    LevelSliderController::value = 0;
+    PanelManager::ShowPanel<LevelCompletedPanel>(false, true);
+    PlayLevelEndSound();
+    return;
+  }
+  OnLevelCompletedSameScene.Raise();
+  PlayLevelEndSound();
+  const int level = Data::Prefs().GetInt(Data::Level, 1);
+  EventController::SendLevelStartedEvent(level + 1);
+  Data::Prefs().SetInt(Data::Level, level + 1);
+  Data::Prefs().Save();
+}
+
+void GameController::LoadNextLevel() {
+  eng::Store& s = Data::Prefs();
+  EventController::SendLevelCompletedEvent(s.GetInt(Data::Level, 1));
+  s.SetInt(Data::Level, s.GetInt(Data::Level, 1) + 1);
+  s.SetFloat(Data::TotalCurrency, s.GetFloat(Data::TotalCurrency, 0) + (sessionCurrency ? sessionCurrency->Value : 0));
+  s.Save();
+  if (sessionCurrency) sessionCurrency->Value = 0;
+  eng::Engine& e = GetEngine();
+  if (!passLevel) {
+    e.LoadScene(e.ActiveSceneName());
+    return;
+  }
+  const int sceneCount = e.SceneCountInBuildSettings();
+  const int level = s.GetInt(Data::Level, 1);
+  const int k = LevelSceneFor(level, sceneCount);
+  const int n = sceneCount - 2;
+  const bool wrapped = n >= 1 && level % n == 0;
+  eng::Log::Info(std::string(wrapped ? "Check 1: Real Level - " : "Check 2: Real Level - ") + std::to_string(k) +
+                 " , Scene Count - " + std::to_string(sceneCount));
+  e.LoadScene("Level " + std::to_string(k));
+}
+
+void GameController::RestartGame() {
+  if (sessionCurrency) sessionCurrency->Value = 0;
+  GetEngine().LoadScene(GetEngine().ActiveSceneName());
+}
+
+void GameController::GameOver() {
+  OnGameOver.Raise();
+  EventController::SendLevelFailedEvent(Data::Prefs().GetInt(Data::Level, 1));
+  LevelSliderController::value = 0;
+  PanelManager::ShowPanel<GameOverPanel>(false, true);
+}
+
+void GameController::CreditCollectable(float amount, bool saveCollectable) {
+  if (saveCollectable) {
+    if (sessionCurrency) sessionCurrency->Value = 0;
+    SetCollectable(amount);
+  } else if (sessionCurrency) {
+    sessionCurrency->Value += amount;
+  }
+}
+
+void GameController::Collect(eng::GameObject* collectable, float Amount, bool SaveCollectable,
+                             bool destroyCollectable) {
+  if (moneyCollectSelection == MoneyCollectSelection::onGameObject) {
+    if (auto* panel = PanelManager::GetPanel<GamePlayPanel>(); panel && collectable)
+      panel->SlideCollectableImageOnScreen(&collectable->GetTransform(), collectableImagePrefab, 0.5f);
+    GetEngine().Delay(this, 0.5f, true, [this, Amount, SaveCollectable] { CreditCollectable(Amount, SaveCollectable); });
+  } else if (auto* panel = PanelManager::GetPanel<GamePlayPanel>()) {
+    panel->StackCollectableOnUI(collectableImagePrefab, Amount, 1.0f, SaveCollectable);
+  }
+  if (destroyCollectable && collectable) GetEngine().Destroy(collectable);
+  OnCollectableCollected.Raise();
+}
+
+void GameController::SetCollectable(float Amount) {
+  eng::Store& s = Data::Prefs();
+  s.SetFloat(Data::TotalCurrency, s.GetFloat(Data::TotalCurrency, 0) + Amount);
+  s.Save();
+  OnTotalMoneyChanged.Raise();
+}
+
+void GameController::OpenInstagramPage() {
+  // The link opener arrives with the window build; say what would open.
+  eng::Log::Info("Open link: " + Data::MorvikURL());
+}
+
+}  // namespace game

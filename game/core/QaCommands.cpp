@@ -1,0 +1,85 @@
+#include "game/core/QaCommands.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/core/Data.h"
+#include "game/core/GameController.h"
+#include "game/screens/GameOverPanel.h"
+#include "game/screens/GamePlayPanel.h"
+#include "game/screens/LevelCompletedPanel.h"
+#include "game/screens/PanelManager.h"
+
+namespace game {
+
+bool CheckQaCommand(const nlohmann::json& cmd, std::string& error) {
+  const std::string name = cmd.value("command", "");
+  if (name == "complete-level" || name == "fail-level" || name == "next-level" || name == "restart") return true;
+  if (name == "set-saved") {
+    const std::string type = cmd.value("type", "");
+    if (!cmd.contains("key") || !cmd["key"].is_string()) {
+      error = "set-saved needs a \"key\" text";
+      return false;
+    }
+    if (!cmd.contains("value")) {
+      error = "set-saved needs a \"value\"";
+      return false;
+    }
+    const auto& v = cmd["value"];
+    if ((type == "int" && v.is_number_integer()) || (type == "float" && v.is_number()) ||
+        (type == "text" && v.is_string()))
+      return true;
+    error = "set-saved needs \"type\" int, float or text and a value of that type";
+    return false;
+  }
+  error = "unknown command \"" + name + "\"";
+  return false;
+}
+
+bool RunQaCommand(const nlohmann::json& cmd, std::string& error) {
+  if (!CheckQaCommand(cmd, error)) return false;
+  const std::string name = cmd["command"].get<std::string>();
+  if (name == "set-saved") {
+    eng::Store& s = Data::Prefs();
+    const std::string key = cmd["key"].get<std::string>(), type = cmd["type"].get<std::string>();
+    if (type == "int") s.SetInt(key, cmd["value"].get<int>());
+    if (type == "float") s.SetFloat(key, cmd["value"].get<float>());
+    if (type == "text") s.SetString(key, cmd["value"].get<std::string>());
+    s.Save();
+    if (key == Data::TotalCurrency) GameController::OnTotalMoneyChanged.Raise();
+    return true;
+  }
+  GameController* gc = GameController::instance.get();
+  if (name == "complete-level" || name == "fail-level") {
+    if (!gc) {
+      eng::Log::Error("QA command " + name + ": no game controller in this scene");
+      return true;
+    }
+    if (name == "complete-level")
+      gc->LevelCompleted();
+    else
+      gc->GameOver();
+    return true;
+  }
+  if (name == "next-level") {
+    if (auto* p = PanelManager::GetPanel<LevelCompletedPanel>())
+      p->NextLevelButtonPressed();
+    else
+      LevelCompletedPanel::OnNextLevelButtonPressed.Raise();
+    return true;
+  }
+  // restart: the button of the screen that is up.
+  if (PanelManager::IsPanelActive<GameOverPanel>())
+    PanelManager::GetPanel<GameOverPanel>()->RestartButtonPressed();
+  else if (auto* p = PanelManager::GetPanel<GamePlayPanel>())
+    p->RetryButtonPressed();
+  else
+    GamePlayPanel::OnLevelRestart.Raise();
+  return true;
+}
+
+std::string CurrentScreenKind() {
+  Panel* p = PanelManager::CurrentPanel();
+  return p ? p->TypeName() : "";
+}
+
+}  // namespace game
