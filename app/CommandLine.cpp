@@ -7,7 +7,8 @@
 namespace app {
 
 const char* CommandLine::Usage() {
-  return "usage: carrunner [--game car-runner|arcade-idle|merge-clicker|merge-gate|runner-merge] [--scene NAME]\n"
+  return "usage: carrunner [--game car-runner|arcade-idle|merge-clicker|merge-gate|runner-merge] [--scene "
+         "NAME]\n"
          "                 [--headless] [--frames N] [--dt SECONDS] [--seed N] [--save-dir DIR]\n"
          "                 [--script FILE] [--dump-state FILE|-] [--screenshot FILE] [--autoplay]\n"
          "                 [--content DIR] [--set KEY=VALUE]...\n";

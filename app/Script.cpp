@@ -19,7 +19,8 @@ bool Script::Load(const std::string& path, std::string& error) {
   for (size_t i = 0; i < doc.size(); ++i) {
     const auto& e = doc[i];
     const std::string where = path + ": entry " + std::to_string(i) + ": ";
-    if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long>() < 0) {
+    if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() ||
+        e["frame"].get<long>() < 0) {
       error = where + "needs a \"frame\" number of 0 or more";
       return false;
     }

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string DefaultSaveDir(const std::string& game) {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return (fs::path(x) / "carrunner" / game).string();
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+    return (fs::path(x) / "carrunner" / game).string();
   if (const char* h = std::getenv("HOME"); h && *h)
     return (fs::path(h) / ".local" / "share" / "carrunner" / game).string();
   return (fs::path(".carrunner") / game).string();
@@ -31,7 +32,9 @@ nlohmann::json Vec(glm::vec3 v) { return {v.x, v.y, v.z}; }
 nlohmann::json DumpObjects(eng::Engine& engine) {
   nlohmann::json out = nlohmann::json::array();
   std::function<void(eng::GameObject*)> walk = [&](eng::GameObject* g) {
-    nlohmann::json o = {{"path", g->Path()}, {"active", g->ActiveInHierarchy()}, {"position", Vec(g->GetTransform().Position())}};
+    nlohmann::json o = {{"path", g->Path()},
+                        {"active", g->ActiveInHierarchy()},
+                        {"position", Vec(g->GetTransform().Position())}};
     if (auto* t = g->GetComponent<eng::Text>()) o["text"] = t->text;
     out.push_back(std::move(o));
     for (auto* c : g->Children()) walk(c);
@@ -94,7 +97,8 @@ int main(int argc, char** argv) {
   eng::Content content(registry);
   const std::string contentDir = cl.contentDir.empty() ? std::string(CARRUNNER_CONTENT_DIR) : cl.contentDir;
   if (!content.Open(contentDir, cl.game)) {
-    std::fprintf(stderr, "carrunner: the content of %s could not be loaded (see the error above)\n", cl.game.c_str());
+    std::fprintf(stderr, "carrunner: the content of %s could not be loaded (see the error above)\n",
+                 cl.game.c_str());
     return 2;
   }
   engine.SetSceneSource(&content);

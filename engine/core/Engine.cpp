@@ -255,8 +255,13 @@ void Engine::RunRoutines() {
 
 DelayId Engine::Delay(Object* owner, float seconds, bool unscaled, std::function<void()> fn) {
   const DelayId id = ++nextDelay_;
-  DelayRec rec{id, RefBase(owner), owner != nullptr, (unscaled ? time_.unscaledTime : time_.time) + seconds,
-               unscaled, std::move(fn), false};
+  DelayRec rec{id,
+               RefBase(owner),
+               owner != nullptr,
+               (unscaled ? time_.unscaledTime : time_.time) + seconds,
+               unscaled,
+               std::move(fn),
+               false};
   delays_.push_back(std::move(rec));
   return id;
 }

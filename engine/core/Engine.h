@@ -164,7 +164,7 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> comps_;  // creation order; nulls swept after each pass
+  std::vector<Component*> comps_;        // creation order; nulls swept after each pass
   std::vector<RefBase> pendingDestroy_;  // Refs: a parent's destroy may free a child first
   std::vector<RoutineRec> routines_;
   std::vector<DelayRec> delays_;

@@ -37,7 +37,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
     head = b->next;
     return b;
   }
-  return ::operator new(cls * kClass);
+  return ::operator new(cls* kClass);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) {

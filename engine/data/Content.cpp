@@ -1,10 +1,10 @@
 #include "engine/data/Content.h"
 
 #include <algorithm>
-#include <functional>
-#include <set>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -27,7 +27,6 @@ std::string Describe(const json& v) {
   if (s.size() > 40) s = s.substr(0, 37) + "...";
   return s;
 }
-
 
 // Where a load is: file, object path, component and field, for messages.
 struct Where {
@@ -73,7 +72,11 @@ class JsonReadVisitor : public FieldVisitor {
  public:
   JsonReadVisitor(const json& fields, Where where, const Scope& scope, const Content& content,
                   const std::function<bool(const std::string&)>& hasTemplate)
-      : fields_(fields), where_(std::move(where)), scope_(scope), content_(content), hasTemplate_(hasTemplate) {}
+      : fields_(fields),
+        where_(std::move(where)),
+        scope_(scope),
+        content_(content),
+        hasTemplate_(hasTemplate) {}
 
   void CheckAllUsed() {
     for (auto& [k, v] : fields_.items()) {
@@ -215,8 +218,9 @@ class JsonReadVisitor : public FieldVisitor {
   }
   Object* ToRef(const json& v, const RefSlot& slot) const {
     if (v.is_null()) return nullptr;
-    const std::string s = Expect(v, v.is_string(), slot.kind == RefSlot::Kind::Asset ? "an asset name" : "an object path")
-                              .get<std::string>();
+    const std::string s =
+        Expect(v, v.is_string(), slot.kind == RefSlot::Kind::Asset ? "an asset name" : "an object path")
+            .get<std::string>();
     if (slot.kind == RefSlot::Kind::Asset) {
       Asset* a = content_.FindAsset(s);
       if (!a) FailWhat("no asset named \"" + s + "\"");
@@ -251,11 +255,13 @@ class Content::Builder {
   // Builds obj under parent; path is the object's path for messages.
   GameObject* Build(const json& obj, GameObject* parent, const std::string& file, const Scope* scope,
                     int depth) {
-    if (depth > 32) throw LoadError(file + ": templates nest more than 32 deep (a template that contains itself?)");
+    if (depth > 32)
+      throw LoadError(file + ": templates nest more than 32 deep (a template that contains itself?)");
     if (!obj.is_object()) throw LoadError(file + ": expected an object, got " + Describe(obj));
     GameObject* go = nullptr;
     if (auto t = obj.find("template"); t != obj.end()) {
-      if (!t->is_string()) throw LoadError(file + ": \"template\" must be a template name, got " + Describe(*t));
+      if (!t->is_string())
+        throw LoadError(file + ": \"template\" must be a template name, got " + Describe(*t));
       const std::string tname = t->get<std::string>();
       auto it = content_.templates_.find(tname);
       if (it == content_.templates_.end())
@@ -269,11 +275,14 @@ class Content::Builder {
       AddChildren(go, obj, file, scope, depth);
       if (auto s = obj.find("set"); s != obj.end()) ApplySet(go, *s, file, scope);
       if (auto o = obj.find("override"); o != obj.end()) {
-        if (!o->is_object()) throw LoadError(Where(file, go->Path()).Say("\"override\" must map child paths to changes"));
+        if (!o->is_object())
+          throw LoadError(Where(file, go->Path()).Say("\"override\" must map child paths to changes"));
         for (auto& [path, change] : o->items()) {
           GameObject* target = go->Find(path);
-          if (!target) throw LoadError(Where(file, go->Path()).Say("override names no child \"" + path + "\""));
-          if (!change.is_object()) throw LoadError(Where(file, target->Path()).Say("an override must be an object"));
+          if (!target)
+            throw LoadError(Where(file, go->Path()).Say("override names no child \"" + path + "\""));
+          if (!change.is_object())
+            throw LoadError(Where(file, target->Path()).Say("an override must be an object"));
           ApplyObjectKeys(target, change, file, true);
           if (auto s = change.find("set"); s != change.end()) ApplySet(target, *s, file, scope);
           for (auto& [k, v] : change.items())
@@ -319,8 +328,8 @@ class Content::Builder {
   }
 
   static bool IsObjectKey(const std::string& k) {
-    static const std::set<std::string> keys = {"name",     "tag",   "active",     "position", "rotation",
-                                               "scale",    "components", "children", "_comment"};
+    static const std::set<std::string> keys = {"name",  "tag",        "active",   "position", "rotation",
+                                               "scale", "components", "children", "_comment"};
     return keys.count(k) != 0;
   }
 
@@ -355,8 +364,10 @@ class Content::Builder {
     auto vec3 = [&](const char* key, glm::vec3& out) {
       auto it = obj.find(key);
       if (it == obj.end()) return false;
-      if (!it->is_array() || it->size() != 3 || !std::all_of(it->begin(), it->end(), [](auto& e) { return e.is_number(); }))
-        throw LoadError(Where(file, go->Path(), "", key).Say("expected a list of 3 numbers, got " + Describe(*it)));
+      if (!it->is_array() || it->size() != 3 ||
+          !std::all_of(it->begin(), it->end(), [](auto& e) { return e.is_number(); }))
+        throw LoadError(
+            Where(file, go->Path(), "", key).Say("expected a list of 3 numbers, got " + Describe(*it)));
       out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
       return true;
     };
@@ -366,12 +377,14 @@ class Content::Builder {
         go->SetName(n->get<std::string>());
       }
     if (auto t = obj.find("tag"); t != obj.end()) {
-      if (!t->is_string()) throw LoadError(Where(file, go->Path(), "", "tag").Say("expected a text, got " + Describe(*t)));
+      if (!t->is_string())
+        throw LoadError(Where(file, go->Path(), "", "tag").Say("expected a text, got " + Describe(*t)));
       go->SetTag(t->get<std::string>());
     }
     if (auto a = obj.find("active"); a != obj.end()) {
       if (!a->is_boolean())
-        throw LoadError(Where(file, go->Path(), "", "active").Say("expected true or false, got " + Describe(*a)));
+        throw LoadError(
+            Where(file, go->Path(), "", "active").Say("expected true or false, got " + Describe(*a)));
       go->SetActive(a->get<bool>());
     }
     glm::vec3 v;
@@ -392,12 +405,14 @@ class Content::Builder {
       if (!comp) throw LoadError(Where(file, go->Path()).Say("unknown component type \"" + type + "\""));
       if (auto e = c.find("enabled"); e != c.end()) {
         if (!e->is_boolean())
-          throw LoadError(Where(file, go->Path(), type, "enabled").Say("expected true or false, got " + Describe(*e)));
+          throw LoadError(
+              Where(file, go->Path(), type, "enabled").Say("expected true or false, got " + Describe(*e)));
         comp->SetEnabled(e->get<bool>());
       }
       Component* raw = go->AttachComponent(std::move(comp));
-      pending_.push_back({raw, &c, file, go->Path(), scope,
-                          scope ? nullptr : (currentTemplateRoot_.empty() ? nullptr : currentTemplateRoot_.back())});
+      pending_.push_back(
+          {raw, &c, file, go->Path(), scope,
+           scope ? nullptr : (currentTemplateRoot_.empty() ? nullptr : currentTemplateRoot_.back())});
     }
   }
 
@@ -409,7 +424,8 @@ class Content::Builder {
   }
 
   void ApplySet(GameObject* go, const json& set, const std::string& file, const Scope* scope) {
-    if (!set.is_object()) throw LoadError(Where(file, go->Path()).Say("\"set\" must map component types to fields"));
+    if (!set.is_object())
+      throw LoadError(Where(file, go->Path()).Say("\"set\" must map component types to fields"));
     for (auto& [type, fields] : set.items()) {
       Component* target = nullptr;
       for (auto& c : go->Components())
@@ -417,15 +433,19 @@ class Content::Builder {
           target = c.get();
           break;
         }
-      if (!target) throw LoadError(Where(file, go->Path(), type).Say("the object has no such component to set"));
-      if (!fields.is_object()) throw LoadError(Where(file, go->Path(), type).Say("expected an object of fields"));
+      if (!target)
+        throw LoadError(Where(file, go->Path(), type).Say("the object has no such component to set"));
+      if (!fields.is_object())
+        throw LoadError(Where(file, go->Path(), type).Say("expected an object of fields"));
       if (auto e = fields.find("enabled"); e != fields.end()) {
         if (!e->is_boolean())
-          throw LoadError(Where(file, go->Path(), type, "enabled").Say("expected true or false, got " + Describe(*e)));
+          throw LoadError(
+              Where(file, go->Path(), type, "enabled").Say("expected true or false, got " + Describe(*e)));
         target->SetEnabled(e->get<bool>());
       }
-      pending_.push_back({target, &fields, file, go->Path(), scope,
-                          scope ? nullptr : (currentTemplateRoot_.empty() ? nullptr : currentTemplateRoot_.back())});
+      pending_.push_back(
+          {target, &fields, file, go->Path(), scope,
+           scope ? nullptr : (currentTemplateRoot_.empty() ? nullptr : currentTemplateRoot_.back())});
     }
   }
 
@@ -559,7 +579,8 @@ bool Content::AddAssetsJson(const json& doc, const std::string& file) {
           !a["name"].is_string())
         throw LoadError(file + ": every asset needs a \"type\" and a \"name\" text, got " + Describe(a));
       const std::string type = a["type"].get<std::string>(), name = a["name"].get<std::string>();
-      if (assetsByName_.count(name)) throw LoadError(Where(file, name).Say("another asset already has this name"));
+      if (assetsByName_.count(name))
+        throw LoadError(Where(file, name).Say("another asset already has this name"));
       auto asset = registry_.MakeAsset(type);
       if (!asset) throw LoadError(Where(file, name).Say("unknown asset type \"" + type + "\""));
       asset->SetName(name);
@@ -568,7 +589,9 @@ bool Content::AddAssetsJson(const json& doc, const std::string& file) {
       assets_.push_back(std::move(asset));
     }
     const Scope none;
-    std::function<bool(const std::string&)> hasTemplate = [this](const std::string& n) { return HasTemplate(n); };
+    std::function<bool(const std::string&)> hasTemplate = [this](const std::string& n) {
+      return HasTemplate(n);
+    };
     for (auto& [asset, fields] : made) {
       JsonReadVisitor v(*fields, Where(file, asset->Name(), asset->TypeName(), ""), none, *this, hasTemplate);
       asset->VisitFields(v);
@@ -608,7 +631,8 @@ bool Content::BuildSceneJson(Engine& engine, const json& doc, const std::string&
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
       throw LoadError(file + ": expected {\"scene\": name, \"objects\": [...]}");
     for (auto& [k, v] : doc.items())
-      if (k != "scene" && k != "objects" && k != "_comment") throw LoadError(file + ": unknown key \"" + k + "\"");
+      if (k != "scene" && k != "objects" && k != "_comment")
+        throw LoadError(file + ": unknown key \"" + k + "\"");
     for (auto& o : doc["objects"]) roots.push_back(b.Build(o, nullptr, file, &scope, 0));
     b.ApplyFields();
     return true;

@@ -25,8 +25,8 @@ struct TemplateRef {
 // How a reference field finds its target.
 struct RefSlot {
   enum class Kind { Object, Component, Asset } kind;
-  const char* typeName;        // for messages
-  Object* (*pick)(Object*);    // object or asset -> target of the right type, or none
+  const char* typeName;      // for messages
+  Object* (*pick)(Object*);  // object or asset -> target of the right type, or none
 };
 
 // Declares a class's fields once; the loader reads them from JSON, tools list
@@ -54,7 +54,7 @@ class FieldVisitor {
                             void (*resize)(void* list, size_t n, std::vector<RefBase*>& out), void* list) = 0;
 
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   void Field(const char* name, E& v) {
     int i = static_cast<int>(v);
     EnumField(name, i, EnumTraits<E>::names, std::size(EnumTraits<E>::names));
@@ -76,7 +76,8 @@ class FieldVisitor {
   template <class T>
   static RefSlot SlotFor() {
     if constexpr (std::is_base_of_v<GameObject, T>) {
-      return {RefSlot::Kind::Object, "object", [](Object* o) -> Object* { return dynamic_cast<GameObject*>(o); }};
+      return {RefSlot::Kind::Object, "object",
+              [](Object* o) -> Object* { return dynamic_cast<GameObject*>(o); }};
     } else if constexpr (std::is_base_of_v<Component, T>) {
       return {RefSlot::Kind::Component, T::kTypeName, [](Object* o) -> Object* {
                 auto* go = dynamic_cast<GameObject*>(o);

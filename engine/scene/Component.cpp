@@ -33,7 +33,9 @@ void Component::SetEnabled(bool on) {
   }
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return GetEngine().StartRoutine(this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+  return GetEngine().StartRoutine(this, std::move(routine));
+}
 void Component::StopRoutine(RoutineId id) { GetEngine().StopRoutine(id); }
 void Component::StopAllRoutines() { GetEngine().StopAllRoutines(this); }
 

@@ -105,9 +105,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
 void GameObject::RemoveChild(GameObject* c) { std::erase(children_, c); }
 
-std::string GameObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 GameObject* GameObject::Find(std::string_view path) const {
   const GameObject* cur = this;

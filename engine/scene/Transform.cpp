@@ -90,7 +90,9 @@ glm::vec3 Transform::LossyScale() const {
   return p ? p->LossyScale() * localScale_ : localScale_;
 }
 
-glm::vec3 Transform::TransformPoint(glm::vec3 local) const { return glm::vec3(WorldMatrix() * glm::vec4(local, 1)); }
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+  return glm::vec3(WorldMatrix() * glm::vec4(local, 1));
+}
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
   return glm::vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1));

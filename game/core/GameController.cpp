@@ -81,7 +81,8 @@ void GameController::LoadNextLevel() {
   eng::Store& s = Data::Prefs();
   EventController::SendLevelCompletedEvent(s.GetInt(Data::Level, 1));
   s.SetInt(Data::Level, s.GetInt(Data::Level, 1) + 1);
-  s.SetFloat(Data::TotalCurrency, s.GetFloat(Data::TotalCurrency, 0) + (sessionCurrency ? sessionCurrency->Value : 0));
+  s.SetFloat(Data::TotalCurrency,
+             s.GetFloat(Data::TotalCurrency, 0) + (sessionCurrency ? sessionCurrency->Value : 0));
   s.Save();
   if (sessionCurrency) sessionCurrency->Value = 0;
   eng::Engine& e = GetEngine();
@@ -94,8 +95,8 @@ void GameController::LoadNextLevel() {
   const int k = LevelSceneFor(level, sceneCount);
   const int n = sceneCount - 2;
   const bool wrapped = n >= 1 && level % n == 0;
-  eng::Log::Info(std::string(wrapped ? "Check 1: Real Level - " : "Check 2: Real Level - ") + std::to_string(k) +
-                 " , Scene Count - " + std::to_string(sceneCount));
+  eng::Log::Info(std::string(wrapped ? "Check 1: Real Level - " : "Check 2: Real Level - ") +
+                 std::to_string(k) + " , Scene Count - " + std::to_string(sceneCount));
   e.LoadScene("Level " + std::to_string(k));
 }
 
@@ -125,7 +126,8 @@ void GameController::Collect(eng::GameObject* collectable, float Amount, bool Sa
   if (moneyCollectSelection == MoneyCollectSelection::onGameObject) {
     if (auto* panel = PanelManager::GetPanel<GamePlayPanel>(); panel && collectable)
       panel->SlideCollectableImageOnScreen(&collectable->GetTransform(), collectableImagePrefab, 0.5f);
-    GetEngine().Delay(this, 0.5f, true, [this, Amount, SaveCollectable] { CreditCollectable(Amount, SaveCollectable); });
+    GetEngine().Delay(this, 0.5f, true,
+                      [this, Amount, SaveCollectable] { CreditCollectable(Amount, SaveCollectable); });
   } else if (auto* panel = PanelManager::GetPanel<GamePlayPanel>()) {
     panel->StackCollectableOnUI(collectableImagePrefab, Amount, 1.0f, SaveCollectable);
   }

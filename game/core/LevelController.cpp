@@ -19,7 +19,8 @@ eng::Routine LevelController::LoadAfterAFrame() {
 void LevelController::LoadStep() {
   isNextSceneLoaded = true;
   eng::Engine& e = GetEngine();
-  const int k = GameController::LevelSceneFor(Data::Prefs().GetInt(Data::Level, 1), e.SceneCountInBuildSettings());
+  const int k =
+      GameController::LevelSceneFor(Data::Prefs().GetInt(Data::Level, 1), e.SceneCountInBuildSettings());
   const std::string scene = "Level " + std::to_string(k);
   if (e.ActiveSceneName() != scene) e.LoadScene(scene);
 }

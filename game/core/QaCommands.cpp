@@ -13,7 +13,8 @@ namespace game {
 
 bool CheckQaCommand(const nlohmann::json& cmd, std::string& error) {
   const std::string name = cmd.value("command", "");
-  if (name == "complete-level" || name == "fail-level" || name == "next-level" || name == "restart") return true;
+  if (name == "complete-level" || name == "fail-level" || name == "next-level" || name == "restart")
+    return true;
   if (name == "set-saved") {
     const std::string type = cmd.value("type", "");
     if (!cmd.contains("key") || !cmd["key"].is_string()) {

@@ -35,7 +35,8 @@ class PanelManager : public Singleton<PanelManager> {
     if (!instance) return;
     // Index walk: a shown screen's handlers may not add screens, but be safe.
     for (size_t i = 0; i < instance->_panels.size(); ++i)
-      if (auto* t = dynamic_cast<T*>(instance->_panels[i].get())) ShowPanel(t, pushToStack, closeCurrentPanel);
+      if (auto* t = dynamic_cast<T*>(instance->_panels[i].get()))
+        ShowPanel(t, pushToStack, closeCurrentPanel);
   }
   static void ShowPanel(Panel* panel, bool pushToStack, bool closeCurrentPanel);
   static void ShowLastPanelOnHistory();

@@ -4,13 +4,8 @@ namespace game {
 
 void PausePanel::Initialize() {}
 
-void PausePanel::Show() {
-  Panel::Show();
-}
+void PausePanel::Show() { Panel::Show(); }
 
-void PausePanel::Hide() {
-  Panel::Hide();
-}
-
+void PausePanel::Hide() { Panel::Hide(); }
 
 }  // namespace game

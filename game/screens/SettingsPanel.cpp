@@ -4,13 +4,8 @@ namespace game {
 
 void SettingsPanel::Initialize() {}
 
-void SettingsPanel::Show() {
-  Panel::Show();
-}
+void SettingsPanel::Show() { Panel::Show(); }
 
-void SettingsPanel::Hide() {
-  Panel::Hide();
-}
-
+void SettingsPanel::Hide() { Panel::Hide(); }
 
 }  // namespace game

@@ -22,7 +22,8 @@ void StartPanel::Hide() {
 
 void StartPanel::Update() {
   // Until the start area widget exists, a press anywhere on the screen starts.
-  if (GetEngine().GetInput().GetMouseButtonDown() && PanelManager::CurrentPanel() == this) StartGameButtonClicked();
+  if (GetEngine().GetInput().GetMouseButtonDown() && PanelManager::CurrentPanel() == this)
+    StartGameButtonClicked();
 }
 
 void StartPanel::StartGameButtonClicked() {

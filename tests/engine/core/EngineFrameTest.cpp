@@ -17,8 +17,8 @@ TEST(EngineFrame, CallsEachStepInFrameOrder) {
   engine.CreateObject("a")->AddComponent<Probe>(&log, "a");
   engine.Step(kDt);
   engine.Step(kDt);
-  EXPECT_THAT(log, ElementsAre("a:Awake", "a:OnEnable", "a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate",
-                               "a:FixedUpdate", "a:Update", "a:LateUpdate"));
+  EXPECT_THAT(log, ElementsAre("a:Awake", "a:OnEnable", "a:Start", "a:FixedUpdate", "a:Update",
+                               "a:LateUpdate", "a:FixedUpdate", "a:Update", "a:LateUpdate"));
 }
 
 TEST(EngineFrame, ComponentCreatedDuringUpdateStartsBeforeItsFirstUpdate) {
@@ -36,8 +36,8 @@ TEST(EngineFrame, ComponentCreatedDuringUpdateStartsBeforeItsFirstUpdate) {
   // b is created inside a's Update: creation + enable at once, no Update that frame,
   // its first-frame step at the start of the next frame, before its first Update.
   EXPECT_THAT(log, ElementsAre("a:Awake", "a:OnEnable", "a:Start", "a:FixedUpdate", "a:Update", "b:Awake",
-                               "b:OnEnable", "a:LateUpdate", "b:Start", "a:FixedUpdate", "b:FixedUpdate", "a:Update",
-                               "b:Update", "a:LateUpdate", "b:LateUpdate"));
+                               "b:OnEnable", "a:LateUpdate", "b:Start", "a:FixedUpdate", "b:FixedUpdate",
+                               "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"));
 }
 
 TEST(EngineFrame, InactiveObjectRunsCreationOnlyWhenFirstActivated) {
@@ -70,8 +70,8 @@ TEST(EngineFrame, DestroyTakesEffectAtTheEndOfTheFrame) {
   killer->onUpdate = [&] { engine.Destroy(victim); };
   engine.Step(kDt);
   // Still updated in the frame of the Destroy call (it comes first), then disabled and destroyed.
-  EXPECT_THAT(log, ElementsAre("v:Awake", "v:OnEnable", "v:Start", "v:FixedUpdate", "v:Update", "v:LateUpdate",
-                               "v:OnDisable", "v:OnDestroy"));
+  EXPECT_THAT(log, ElementsAre("v:Awake", "v:OnEnable", "v:Start", "v:FixedUpdate", "v:Update",
+                               "v:LateUpdate", "v:OnDisable", "v:OnDestroy"));
   EXPECT_FALSE(ref);  // children go with their parent; refs read none
   EXPECT_EQ(engine.Find("victim"), nullptr);
 }

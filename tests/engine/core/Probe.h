@@ -10,7 +10,8 @@ namespace eng::test {
 class Probe : public Component {
  public:
   ENG_TYPE(Probe)
-  explicit Probe(std::vector<std::string>* log = nullptr, std::string name = "p") : log_(log), name_(std::move(name)) {}
+  explicit Probe(std::vector<std::string>* log = nullptr, std::string name = "p")
+      : log_(log), name_(std::move(name)) {}
   void Awake() override { Rec("Awake"); }
   void OnEnable() override { Rec("OnEnable"); }
   void Start() override { Rec("Start"); }

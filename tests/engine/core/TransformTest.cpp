@@ -6,8 +6,10 @@ TEST(Transform, EulerReadsBackInZeroTo360) {
   struct Case {
     glm::vec3 in, out;
   };
-  const Case cases[] = {
-      {{0, -10, 0}, {0, 350, 0}}, {{30, 45, 60}, {30, 45, 60}}, {{0, 360, 0}, {0, 0, 0}}, {{-30, 0, -5}, {330, 0, 355}}};
+  const Case cases[] = {{{0, -10, 0}, {0, 350, 0}},
+                        {{30, 45, 60}, {30, 45, 60}},
+                        {{0, 360, 0}, {0, 0, 0}},
+                        {{-30, 0, -5}, {330, 0, 355}}};
   for (const auto& c : cases) {
     const glm::vec3 e = eng::Transform::ToEuler(eng::Transform::FromEuler(c.in));
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(e[i], c.out[i], 1e-3) << i;

@@ -58,8 +58,9 @@ struct eng::EnumTraits<Mode> {
 namespace {
 
 struct ContentFixture : ::testing::Test {
-  fs::path root = fs::path(::testing::TempDir()) / ("content-" + std::to_string(::getpid()) + "-" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path root =
+      fs::path(::testing::TempDir()) / ("content-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
   eng::TypeRegistry registry;
   eng::Engine engine;
   eng::Content content{registry};
@@ -73,8 +74,9 @@ struct ContentFixture : ::testing::Test {
     eng::Log::Clear();
     Write("g/build.json", R"({"scenes": ["Main", "Other"]})");
     Write("common/assets/a.json", R"({"assets": [{"type": "Counter", "name": "Coins", "Value": 3}]})");
-    Write("g/templates/Label.json",
-          R"({"name": "Label", "children": [{"name": "Inner", "components": [{"type": "Text", "text": "hi"}]}],
+    Write(
+        "g/templates/Label.json",
+        R"({"name": "Label", "children": [{"name": "Inner", "components": [{"type": "Text", "text": "hi"}]}],
               "components": [{"type": "Rig", "label": "#0", "target": "."}]})");
   }
   ~ContentFixture() override { fs::remove_all(root); }
@@ -108,7 +110,8 @@ TEST_F(ContentFixture, SceneObjectsFieldsAndReferences) {
       {"name": "Off", "active": false}]},
     {"name": "Boss", "tag": "Enemy", "components": [{"type": "Rig", "speed": 2.5, "count": 3, "mode": "Wild",
       "label": "UI/Title", "target": "UI/Off", "texts": ["UI/Title", null], "counter": "Coins", "spawn": "Label"}]}
-  ])")) << LastError();
+  ])"))
+      << LastError();
   auto* rig = engine.Find("Boss")->GetComponent<Rig>();
   ASSERT_NE(rig, nullptr);
   EXPECT_EQ(rig->speed, 2.5f);
@@ -130,7 +133,8 @@ TEST_F(ContentFixture, TemplateInstancesWithSetAndOverride) {
     {"template": "Label", "name": "A", "position": [0, 0, 5],
      "set": {"Rig": {"speed": 9}}, "override": {"Inner": {"set": {"Text": {"text": "changed"}}, "active": false}}},
     {"template": "Label", "name": "B"}
-  ])")) << LastError();
+  ])"))
+      << LastError();
   auto* a = engine.Find("A")->GetComponent<Rig>();
   auto* b = engine.Find("B")->GetComponent<Rig>();
   EXPECT_EQ(a->speed, 9);
@@ -176,21 +180,29 @@ struct BadScene {
 
 TEST_F(ContentFixture, BadScenesGiveOneClearErrorAndKeepTheRunningScene) {
   const BadScene cases[] = {
-      {"unknown type", R"([{"name": "UI", "children": [{"name": "P", "components": [{"type": "Nope"}]}]}])",
+      {"unknown type",
+       R"([{"name": "UI", "children": [{"name": "P", "components": [{"type": "Nope"}]}]}])",
        {"Main.json", "UI/P", "unknown component type", "Nope"}},
-      {"wrong field type", R"([{"name": "B", "components": [{"type": "Rig", "speed": "fast"}]}])",
+      {"wrong field type",
+       R"([{"name": "B", "components": [{"type": "Rig", "speed": "fast"}]}])",
        {"Main.json", "\"B\"", "Rig.speed", "expected a number"}},
-      {"unknown field", R"([{"name": "B", "components": [{"type": "Rig", "sped": 1}]}])",
+      {"unknown field",
+       R"([{"name": "B", "components": [{"type": "Rig", "sped": 1}]}])",
        {"Main.json", "\"B\"", "Rig.sped", "unknown field"}},
-      {"bad enum", R"([{"name": "B", "components": [{"type": "Rig", "mode": "Loud"}]}])",
+      {"bad enum",
+       R"([{"name": "B", "components": [{"type": "Rig", "mode": "Loud"}]}])",
        {"Rig.mode", "Calm, Wild"}},
-      {"missing object", R"([{"name": "B", "components": [{"type": "Rig", "target": "Ghost"}]}])",
+      {"missing object",
+       R"([{"name": "B", "components": [{"type": "Rig", "target": "Ghost"}]}])",
        {"Rig.target", "no object at path \"Ghost\""}},
-      {"object without the component", R"([{"name": "B", "components": [{"type": "Rig", "label": "B"}]}])",
+      {"object without the component",
+       R"([{"name": "B", "components": [{"type": "Rig", "label": "B"}]}])",
        {"Rig.label", "has no Text component"}},
-      {"missing asset", R"([{"name": "B", "components": [{"type": "Rig", "counter": "Gems"}]}])",
+      {"missing asset",
+       R"([{"name": "B", "components": [{"type": "Rig", "counter": "Gems"}]}])",
        {"Rig.counter", "no asset named \"Gems\""}},
-      {"missing template", R"([{"name": "B", "components": [{"type": "Rig", "spawn": "Ghost"}]}])",
+      {"missing template",
+       R"([{"name": "B", "components": [{"type": "Rig", "spawn": "Ghost"}]}])",
        {"Rig.spawn", "no template named \"Ghost\""}},
       {"bad position", R"([{"name": "B", "position": [1, 2]}])", {"\"B\"", "position", "3 numbers"}},
       {"unknown object key", R"([{"name": "B", "colour": 1}])", {"\"B\"", "unknown key \"colour\""}},

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace eng {
+
+// The named ease curves a tween can follow. Content files name them as written
+// here ("OutQuad"); the order is the order of the table in Ease.cpp.
+enum class Ease : uint8_t {
+  Linear,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InQuint,
+  OutQuint,
+  InOutQuint,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InBack,
+  OutBack,
+  InOutBack,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBounce,
+  OutBounce,
+  InOutBounce,
+};
+
+inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
+
+// The curve at t, with t clamped to [0, 1]. Exactly 0 at t = 0 and exactly 1 at
+// t = 1 for every curve, so a finished tween lands on its end value. Back and
+// elastic curves overshoot in between.
+[[nodiscard]] float Evaluate(Ease ease, float t);
+
+// "OutQuad" for Ease::OutQuad; "" for a value outside the enum.
+[[nodiscard]] std::string_view EaseName(Ease ease);
+// The curve with that exact name, or none when no curve has it.
+[[nodiscard]] std::optional<Ease> EaseFromName(std::string_view name);
+
+}  // namespace eng
