@@ -367,6 +367,7 @@ void Engine::Step(float realDt) {
   if (!pendingScene_.empty()) DoSceneLoad();
   input_.Sample();
   ++time_.frameCount;
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterInput();
   time_.unscaledDeltaTime = realDt;
   time_.deltaTime = realDt * time_.timeScale;
   time_.time += time_.deltaTime;

@@ -34,6 +34,7 @@ class SceneSource {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  virtual void AfterInput() {}  // phase 2, once the pointer is sampled (UI event dispatch)
   virtual void FixedStep() {}  // after the components' physics-step calls
   virtual void TweenStep() {}  // phase 7
   virtual void Render() {}     // phase 9, after the deferred destroys
@@ -43,7 +44,7 @@ class EngineSystem {
 using DelayId = uint64_t;
 
 // Owns every scene object and runs the frame. Per frame, in this order:
-//  1 pending scene load, 2 input sample, 3 first-frame calls, 4 fixed steps
+//  1 pending scene load, 2 input sample (then systems' AfterInput), 3 first-frame calls, 4 fixed steps
 //  (physics-step calls, then systems), 5 per-frame calls, 6 routines and
 //  delayed calls, 7 tweens, 8 late calls, 9 deferred destroys and rendering.
 class Engine {

@@ -1,0 +1,41 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/data/FieldVisitor.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+struct Ray {
+  glm::vec3 origin;
+  glm::vec3 direction;  // unit length
+};
+
+// A perspective camera placed by its object; looks along the object's +z.
+// The main camera is the first active one tagged "MainCamera" (else any).
+class Camera : public Component {
+ public:
+  ENG_TYPE(Camera)
+  void VisitFields(FieldVisitor& v) override {
+    v.Field("fieldOfView", fieldOfView);
+    v.Field("nearClip", nearClip);
+    v.Field("farClip", farClip);
+    v.Field("backgroundColor", backgroundColor);
+  }
+
+  [[nodiscard]] static Camera* Main();
+
+  [[nodiscard]] glm::mat4 ViewMatrix() const;
+  [[nodiscard]] glm::mat4 ProjectionMatrix() const;  // for the current screen size
+  // Screen pixels (origin bottom left) and depth in world units along the view axis.
+  [[nodiscard]] glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
+  [[nodiscard]] Ray ScreenPointToRay(glm::vec2 screen) const;
+  [[nodiscard]] glm::vec2 ScreenSize() const;
+
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000;
+  glm::vec4 backgroundColor{0.45f, 0.7f, 0.95f, 1};
+};
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/world/Camera.h"
+
+TEST(Camera, WorldToScreenAndBack) {
+  eng::Engine engine;
+  eng::GameObject* go = engine.CreateObject("Main Camera");
+  go->SetTag("MainCamera");
+  auto* cam = go->AddComponent<eng::Camera>();
+  go->GetTransform().SetPosition({0, 5, -10});
+  ASSERT_EQ(eng::Camera::Main(), cam);
+  // Straight ahead lands mid-screen; +x lands right of centre; +y above.
+  glm::vec3 p = cam->WorldToScreenPoint({0, 5, 10});
+  EXPECT_NEAR(p.x, 360, 1e-2);
+  EXPECT_NEAR(p.y, 640, 1e-2);
+  EXPECT_NEAR(p.z, 20, 1e-3);
+  EXPECT_GT(cam->WorldToScreenPoint({2, 5, 10}).x, 360);
+  EXPECT_GT(cam->WorldToScreenPoint({0, 7, 10}).y, 640);
+  const eng::Ray r = cam->ScreenPointToRay({600, 300});
+  const glm::vec3 hit = r.origin + r.direction * 30.0f;
+  const glm::vec3 back = cam->WorldToScreenPoint(hit);
+  EXPECT_NEAR(back.x, 600, 0.5);
+  EXPECT_NEAR(back.y, 300, 0.5);
+}
