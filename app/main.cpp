@@ -1,17 +1,29 @@
 // carrunner: the game, in a window or headless (tests, tools, CI).
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/Script.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Content.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/platform/SdlAudioBackend.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/services/Links.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/core/QaCommands.h"
 
@@ -72,11 +84,23 @@ int main(int argc, char** argv) {
     std::fputs(app::CommandLine::Usage(), stdout);
     return 0;
   }
-  if (!cl.headless) {
-    std::fprintf(stderr, "carrunner: this build has no window yet; running headless (--headless)\n");
-    cl.headless = true;
-  }
+  if (cl.headless && !cl.screenshot.empty())
+    std::fprintf(stderr, "carrunner: --screenshot needs a window; ignored with --headless\n");
   if (cl.headless && !cl.frames) cl.frames = 600;
+
+  // The window first: without a display nothing else (store, save folder) is touched.
+  std::unique_ptr<eng::Window> window;
+  if (!cl.headless) {
+    window = std::make_unique<eng::Window>();
+    eng::Window::Options wo;
+    // Read before the settings are: only the command line can ask for GL ES.
+    for (auto& [k, v] : cl.settings)
+      if (k == "render.gles") wo.gles = v == "true" || v == "1";
+    if (!window->Open(wo, error)) {
+      std::fprintf(stderr, "carrunner: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   eng::Engine engine;
   engine.GetRandom().Reseed(cl.seed);
@@ -113,17 +137,80 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The same systems in both modes, so a script plays out alike with and without a window.
+  std::unique_ptr<eng::AudioBackend> audioBackend;
+  eng::SdlAudioBackend* deviceAudio = nullptr;
+  if (window) {
+    auto sdl = std::make_unique<eng::SdlAudioBackend>();
+    deviceAudio = sdl.get();
+    audioBackend = std::move(sdl);
+  } else {
+    audioBackend = std::make_unique<eng::NullAudioBackend>();
+  }
+  eng::AudioSystem audio(engine, *audioBackend);
+  eng::UiSystem ui(engine);
+
+  std::unique_ptr<eng::Renderer> renderer;
+  std::unique_ptr<eng::LinkOpener> links;
+  if (window) {
+    renderer = std::make_unique<eng::Renderer>(engine);
+    eng::Renderer::Options ro;
+    ro.contentRoot = contentDir;
+    ro.font = settings.Get("ui.font", "DejaVu Sans");
+    ro.gles = window->IsGles();
+    if (!renderer->Init(ro, error)) {
+      std::fprintf(stderr, "carrunner: cannot draw in this window: %s; run with --headless\n", error.c_str());
+      return 2;
+    }
+    engine.AddSystem(renderer.get());
+    links = std::make_unique<eng::LinkOpener>(settings.Get("links.opener", "xdg-open"));
+    eng::Links::SetCurrent(links.get());
+  }
+
   engine.LoadScene(cl.scene.empty() ? content.BuildList().front() : cl.scene);
   long frame = 0;
   int status = 0;
-  for (; frame < *cl.frames; ++frame) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point frameStart = Clock::now();
+  float dt = cl.dt;  // the first window frame has no measured predecessor
+  while (!cl.frames || frame < *cl.frames) {
+    if (window) {
+      window->PumpEvents(engine);
+      if (window->QuitRequested()) break;
+      if (window->Minimized()) {
+        // Nothing to show: hold the game still instead of spinning.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        frameStart = Clock::now();
+        continue;
+      }
+    }
     script.Apply(engine, frame + 1);
-    engine.Step(cl.dt);
+    engine.Step(dt);
+    ++frame;
     if (engine.LastLoadFailed() && engine.ActiveSceneName().empty()) {
       std::fprintf(stderr, "carrunner: the first scene could not be loaded (see the error above)\n");
       status = 2;
-      ++frame;
       break;
+    }
+    if (!window) continue;
+    window->Swap();
+    links->Reap();
+    deviceAudio->Collect();
+    const int target = engine.GetTime().targetFrameRate;
+    const int refresh = window->RefreshRate();
+    // Vsync already paces at the display's rate; sleep only for a slower target.
+    if (target > 0 && (!window->VsyncOn() || refresh <= 0 || target < refresh * 9 / 10))
+      std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / target));
+    const Clock::time_point now = Clock::now();
+    dt = std::min(0.1f, std::chrono::duration<float>(now - frameStart).count());
+    frameStart = now;
+  }
+  if (renderer && !cl.screenshot.empty()) {
+    // The last frame is already on screen: draw it once more and read it before any swap.
+    renderer->DrawFrame();
+    if (!renderer->SaveScreenshot(cl.screenshot, error)) {
+      std::fprintf(stderr, "carrunner: screenshot: %s\n", error.c_str());
+      if (status == 0) status = 1;
     }
   }
 
@@ -136,6 +223,8 @@ int main(int argc, char** argv) {
     dump["objects"] = DumpObjects(engine);
   }
   engine.Shutdown();  // as at application quit: the store is written
+  if (renderer) engine.RemoveSystem(renderer.get());
+  eng::Links::SetCurrent(nullptr);
   if (!cl.dumpState.empty()) {
     dump["saved"] = engine.GetStore().ToJson();
     dump["log"] = eng::Log::Formatted();

@@ -8,8 +8,10 @@
 #include "game/core/IntListVariable.h"
 #include "game/core/IntVariable.h"
 #include "game/core/LevelController.h"
+#include "game/core/PitchAudioEvent.h"
 #include "game/core/RemoteVariables.h"
 #include "game/core/RunnerGameController.h"
+#include "game/core/SimpleAudioEvent.h"
 #include "game/core/StringVariable.h"
 #include "game/core/UpgradeVariable.h"
 #include "game/screens/GameOverPanel.h"
@@ -33,6 +35,8 @@ void RegisterGameTypes(eng::TypeRegistry& r) {
   r.RegisterAsset<IntVariable>();
   r.RegisterAsset<StringVariable>();
   r.RegisterAsset<UpgradeVariable>();
+  r.RegisterAsset<SimpleAudioEvent>();
+  r.RegisterAsset<PitchAudioEvent>();
 
   r.RegisterComponent<GameController>();
   r.RegisterComponent<RunnerGameController>();

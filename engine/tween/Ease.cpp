@@ -43,7 +43,9 @@ float InOutExpo(float t) {
 
 float InCirc(float t) { return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t)); }
 float OutCirc(float t) { return std::sqrt(std::max(0.0f, 1.0f - (t - 1.0f) * (t - 1.0f))); }
-float InOutCirc(float t) { return t < 0.5f ? InCirc(2.0f * t) / 2.0f : (1.0f + OutCirc(2.0f * t - 1.0f)) / 2.0f; }
+float InOutCirc(float t) {
+  return t < 0.5f ? InCirc(2.0f * t) / 2.0f : (1.0f + OutCirc(2.0f * t - 1.0f)) / 2.0f;
+}
 
 float InBack(float t) { return t * t * ((kBack + 1.0f) * t - kBack); }
 float OutBack(float t) { return 1.0f - InBack(1.0f - t); }
@@ -55,7 +57,9 @@ float InOutBack(float t) {
 }
 
 // Three oscillations' worth of period over the whole curve.
-float InElastic(float t) { return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * (2.0f * kPi / 3.0f)); }
+float InElastic(float t) {
+  return -std::exp2(10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * (2.0f * kPi / 3.0f));
+}
 float OutElastic(float t) { return 1.0f - InElastic(1.0f - t); }
 float InOutElastic(float t) {
   constexpr float kPeriod = 2.0f * kPi / 4.5f;
@@ -89,51 +93,34 @@ struct EaseEntry {
   float (*fn)(float);
 };
 
-// The one table every tween reads; indexed by the enum.
+// Names and curves side by side, in enum order.
 constexpr std::array<EaseEntry, kEaseCount> kEases{{
-    {"Linear", Linear},
-    {"InSine", InSine},
-    {"OutSine", OutSine},
-    {"InOutSine", InOutSine},
-    {"InQuad", InPow<2>},
-    {"OutQuad", OutPow<2>},
-    {"InOutQuad", InOutPow<2>},
-    {"InCubic", InPow<3>},
-    {"OutCubic", OutPow<3>},
-    {"InOutCubic", InOutPow<3>},
-    {"InQuart", InPow<4>},
-    {"OutQuart", OutPow<4>},
-    {"InOutQuart", InOutPow<4>},
-    {"InQuint", InPow<5>},
-    {"OutQuint", OutPow<5>},
-    {"InOutQuint", InOutPow<5>},
-    {"InExpo", InExpo},
-    {"OutExpo", OutExpo},
-    {"InOutExpo", InOutExpo},
-    {"InCirc", InCirc},
-    {"OutCirc", OutCirc},
-    {"InOutCirc", InOutCirc},
-    {"InBack", InBack},
-    {"OutBack", OutBack},
-    {"InOutBack", InOutBack},
-    {"InElastic", InElastic},
-    {"OutElastic", OutElastic},
-    {"InOutElastic", InOutElastic},
-    {"InBounce", InBounce},
-    {"OutBounce", OutBounce},
+    {"Linear", Linear},           {"InSine", InSine},
+    {"OutSine", OutSine},         {"InOutSine", InOutSine},
+    {"InQuad", InPow<2>},         {"OutQuad", OutPow<2>},
+    {"InOutQuad", InOutPow<2>},   {"InCubic", InPow<3>},
+    {"OutCubic", OutPow<3>},      {"InOutCubic", InOutPow<3>},
+    {"InQuart", InPow<4>},        {"OutQuart", OutPow<4>},
+    {"InOutQuart", InOutPow<4>},  {"InQuint", InPow<5>},
+    {"OutQuint", OutPow<5>},      {"InOutQuint", InOutPow<5>},
+    {"InExpo", InExpo},           {"OutExpo", OutExpo},
+    {"InOutExpo", InOutExpo},     {"InCirc", InCirc},
+    {"OutCirc", OutCirc},         {"InOutCirc", InOutCirc},
+    {"InBack", InBack},           {"OutBack", OutBack},
+    {"InOutBack", InOutBack},     {"InElastic", InElastic},
+    {"OutElastic", OutElastic},   {"InOutElastic", InOutElastic},
+    {"InBounce", InBounce},       {"OutBounce", OutBounce},
     {"InOutBounce", InOutBounce},
 }};
 
 }  // namespace
 
-float Evaluate(Ease ease, float t) {
-  // The ends are pinned: expo and elastic only approach them, and a tween's
-  // last frame must land on its end value exactly.
-  if (!(t > 0.0f)) return 0.0f;  // also catches NaN
-  if (t >= 1.0f) return 1.0f;
-  const auto i = static_cast<size_t>(ease);
-  return i < kEases.size() ? kEases[i].fn(t) : t;
-}
+// Constant-initialised, so tweens made by other static initialisers are safe.
+constexpr std::array<float (*)(float), kEaseCount> kEaseCurves = [] {
+  std::array<float (*)(float), kEaseCount> curves{};
+  for (size_t i = 0; i < kEases.size(); ++i) curves[i] = kEases[i].fn;
+  return curves;
+}();
 
 std::string_view EaseName(Ease ease) {
   const auto i = static_cast<size_t>(ease);

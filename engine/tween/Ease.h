@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -43,10 +45,21 @@ enum class Ease : uint8_t {
 
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 
+// The one table of curves, indexed by the enum (defined in Ease.cpp). Read it
+// through Evaluate.
+extern const std::array<float (*)(float), kEaseCount> kEaseCurves;
+
 // The curve at t, with t clamped to [0, 1]. Exactly 0 at t = 0 and exactly 1 at
 // t = 1 for every curve, so a finished tween lands on its end value. Back and
-// elastic curves overshoot in between.
-[[nodiscard]] float Evaluate(Ease ease, float t);
+// elastic curves overshoot in between. Inline: every running tween calls it
+// every frame.
+[[nodiscard]] inline float Evaluate(Ease ease, float t) {
+  // The ends are pinned: expo and elastic only approach them.
+  if (!(t > 0.0f)) return 0.0f;  // also catches NaN
+  if (t >= 1.0f) return 1.0f;
+  const auto i = static_cast<size_t>(ease);
+  return i < kEaseCurves.size() ? kEaseCurves[i](t) : t;
+}
 
 // "OutQuad" for Ease::OutQuad; "" for a value outside the enum.
 [[nodiscard]] std::string_view EaseName(Ease ease);

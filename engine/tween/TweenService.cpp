@@ -15,9 +15,10 @@ namespace {
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t kChunkShift = 8;
 constexpr uint32_t kChunkSize = 1u << kChunkShift;
-// Float frame times summed over many frames land a hair either side of a loop
-// boundary; a loop that is a microsecond from its end counts as ended, so
-// three loops of 1 s stepped by 0.3 s end on the 10th frame, not the 11th.
+// Float frame times summed over several frames land a hair either side of a
+// loop boundary (three 0.1 s frames fall just short of a 0.3 s loop). A loop a
+// microsecond from its end counts as ended, so it ends on the frame designers
+// count, not the one after.
 constexpr double kLoopSlack = 1e-6;
 
 TweenService* gNewestLive = nullptr;
@@ -35,6 +36,8 @@ float ShortestDegrees(float d) {
 
 }  // namespace
 
+// Kinds up to LocalScaleAxis write base + change x ease to a transform: the
+// fast path. The rest need a callback, an accessor or a shaped curve.
 enum class TweenService::Kind : uint8_t {
   Position,
   LocalPosition,
@@ -53,32 +56,44 @@ enum class TweenService::Kind : uint8_t {
   Jump,
 };
 
-struct TweenService::Record {
-  double time = 0;  // own clock since creation, delay included
-  float duration = 0;  // seconds per loop; the speed until a speed-based tween starts
-  float delay = 0;
+// What the pass reads every frame comes first, on the first two cache lines;
+// the rest is touched when a tween starts, loops, calls back or dies.
+struct alignas(64) TweenService::Record {
+  double elapsed = 0;   // into the delay until started, then into the current loop
+  double duration = 0;  // seconds per loop; the speed until a speed-based tween starts
+  double invDuration = 0;
   float timeScale = 1;
-  int loops = 1;  // -1: endless
-  uint32_t generation = 0;
-  uint32_t nextFree = kNone;
+  // Raw views of the life records held by target and owner below.
+  const ObjectLife* targetLife = nullptr;
+  const ObjectLife* ownerLife = nullptr;
+  Transform* transform = nullptr;
   Kind kind = Kind::Number;
   Ease ease = Ease::OutQuad;
   LoopType loopType = LoopType::Restart;
-  RotateMode rotateMode = RotateMode::Fast;
   uint8_t axis = 0;
-  bool inUse = false;
   bool killed = false;
   bool started = false;
+  bool unscaled = false;
+  bool hasUpdate = false;
+  bool reversed = false;   // a yoyo on its way back
+  glm::vec4 base{0.0f};    // where this loop starts: moves on with incremental loops
+  glm::vec4 change{0.0f};  // end - start once started; the end as given before that
+
+  glm::vec4 start{0.0f};
+  double loop = 0;  // loops completed
+  int loops = 1;    // -1: endless
+  float delay = 0;
+
+  uint32_t generation = 0;
+  uint32_t index = 0;  // its own slot
+  uint32_t nextFree = kNone;
+  RotateMode rotateMode = RotateMode::Fast;
+  bool inUse = false;
   bool relative = false;
   bool speedBased = false;
-  bool unscaled = false;
-  bool hasTarget = false;
-  bool hasOwner = false;
-  glm::vec4 start{0.0f};
-  glm::vec4 change{0.0f};  // end - start once started; the end as given before that
+  uint8_t updateSets = 0;  // bumped by OnUpdate, so a callback that replaced itself is kept
   float shapeA = 0;        // punch: oscillations; jump: height
   float shapeB = 0;        // punch: elasticity; jump: count
-  Transform* transform = nullptr;
   Object* accessorOwner = nullptr;
   FloatGetter floatGet = nullptr;
   FloatSetter floatSet = nullptr;
@@ -90,7 +105,9 @@ struct TweenService::Record {
   std::function<void()> onUpdate;
   std::function<void()> onComplete;
 
-  [[nodiscard]] bool Orphaned() const { return (hasTarget && !target) || (hasOwner && !owner); }
+  [[nodiscard]] bool Orphaned() const {
+    return (targetLife && !targetLife->alive) || (ownerLife && !ownerLife->alive);
+  }
 };
 
 // ---- Tween handle ---------------------------------------------------------
@@ -136,13 +153,17 @@ Tween Tween::SetTimeScale(float scale) const {
 Tween Tween::SetOwner(Object* owner) const {
   if (auto* r = TweenService::Resolve(*this)) {
     r->owner.Reset(owner);
-    r->hasOwner = owner != nullptr;
+    r->ownerLife = owner ? owner->Life().get() : nullptr;
   }
   return *this;
 }
 
 Tween Tween::OnUpdate(std::function<void()> fn) const {
-  if (auto* r = TweenService::Resolve(*this)) r->onUpdate = std::move(fn);
+  if (auto* r = TweenService::Resolve(*this)) {
+    r->onUpdate = std::move(fn);
+    r->hasUpdate = static_cast<bool>(r->onUpdate);
+    ++r->updateSets;
+  }
   return *this;
 }
 
@@ -191,6 +212,7 @@ void TweenService::Grow() {
   capacity_ += kChunkSize;
   // Lowest index on top, so a fresh pool hands out slots in order.
   for (uint32_t i = kChunkSize; i-- > 0;) {
+    At(first + i).index = first + i;
     At(first + i).nextFree = freeHead_;
     freeHead_ = first + i;
   }
@@ -218,8 +240,10 @@ Tween TweenService::Create(Kind kind, Transform* transform, Object* target, glm:
 
   if (++gGeneration == 0) ++gGeneration;  // 0 marks the default handle
   r.generation = gGeneration;
-  r.time = 0;
-  r.duration = duration > 0.0f ? duration : 0.0f;  // also turns NaN into 0
+  r.elapsed = 0;
+  r.loop = 0;
+  r.duration = duration > 0.0f ? duration : 0.0;  // also turns NaN into 0
+  r.reversed = false;
   r.delay = 0;
   r.timeScale = 1;
   r.loops = 1;
@@ -234,15 +258,16 @@ Tween TweenService::Create(Kind kind, Transform* transform, Object* target, glm:
   r.relative = false;
   r.speedBased = false;
   r.unscaled = false;
-  r.hasTarget = target != nullptr;
-  r.hasOwner = false;
+  r.hasUpdate = false;
+  r.targetLife = target ? target->Life().get() : nullptr;
+  r.ownerLife = nullptr;
   r.start = glm::vec4(0.0f);
   r.change = end;
   r.shapeA = r.shapeB = 0;
   r.transform = transform;
   r.accessorOwner = nullptr;
   r.target.Reset(target);
-  active_.push_back(index);
+  active_.push_back(&r);
   return Tween(this, index, r.generation);
 }
 
@@ -288,7 +313,7 @@ Tween TweenService::Punch(Kind kind, Transform& target, glm::vec3 strength, floa
   Tween t = Create(kind, &target, target.Owner(), glm::vec4(strength, 0), duration);
   Record& r = At(t.index_);
   // At least one full swing, or the punch would never come back through start.
-  r.shapeA = std::max(1.0f, static_cast<float>(std::max(vibrato, 0)) * r.duration);
+  r.shapeA = std::max(1.0f, static_cast<float>(std::max(vibrato, 0)) * static_cast<float>(r.duration));
   r.shapeB = std::clamp(elasticity, 0.0f, 1.0f);
   return t;
 }
@@ -357,8 +382,8 @@ void TweenService::Kill(const Tween& tween) {
 size_t TweenService::KillAll(Object* target) {
   if (!target) return 0;
   size_t n = 0;
-  for (uint32_t index : active_) {
-    Record& r = At(index);
+  for (Record* rec : active_) {
+    Record& r = *rec;
     if (r.killed || (r.target.GetObject() != target && r.owner.GetObject() != target)) continue;
     MarkKilled(r);
     ++n;
@@ -370,8 +395,8 @@ size_t TweenService::KillAll(Transform& target) { return KillAll(target.Owner())
 
 bool TweenService::IsTweening(Object* target) const {
   if (!target) return false;
-  for (uint32_t index : active_) {
-    const Record& r = At(index);
+  for (const Record* rec : active_) {
+    const Record& r = *rec;
     if (!r.killed && !r.Orphaned() && (r.target.GetObject() == target || r.owner.GetObject() == target))
       return true;
   }
@@ -383,8 +408,8 @@ bool TweenService::IsTweening(Transform& target) const { return IsTweening(targe
 size_t TweenService::ActiveCount() const {
   // Counted, not kept: a tween whose object died since the last step is over.
   size_t n = 0;
-  for (uint32_t index : active_) {
-    const Record& r = At(index);
+  for (const Record* rec : active_) {
+    const Record& r = *rec;
     n += !r.killed && !r.Orphaned() ? 1 : 0;
   }
   return n;
@@ -405,8 +430,10 @@ void TweenService::Release(uint32_t index) {
   r.onValue = nullptr;
   r.onUpdate = nullptr;
   r.onComplete = nullptr;
+  r.hasUpdate = false;
   r.target.Reset();
   r.owner.Reset();
+  r.targetLife = r.ownerLife = nullptr;
   r.inUse = false;
   r.nextFree = freeHead_;
   freeHead_ = index;
@@ -417,30 +444,46 @@ void TweenService::Sweep() {
   size_t kept = 0;
   // Re-read the size: a destructor run by Release may start a tween.
   for (size_t i = 0; i < active_.size(); ++i) {
-    const uint32_t index = active_[i];
-    if (At(index).killed)
-      Release(index);
+    Record* r = active_[i];
+    if (r->killed)
+      Release(r->index);
     else
-      active_[kept++] = index;
+      active_[kept++] = r;
   }
   active_.resize(kept);
 }
 
 void TweenService::TweenStep() {
   const Time& time = engine_.GetTime();
+  const auto scaled = static_cast<double>(time.deltaTime);
+  const auto real = static_cast<double>(time.unscaledDeltaTime);
   // Tweens started by callbacks during the pass wait for the next frame.
   const size_t n = active_.size();
   for (size_t i = 0; i < n; ++i) {
-    Record& r = At(active_[i]);
+    Record& r = *active_[i];
     if (r.killed) continue;
     if (r.Orphaned()) {
       MarkKilled(r);
       continue;
     }
-    const float frame = r.unscaled ? time.unscaledDeltaTime : time.deltaTime;
-    Advance(r, static_cast<double>(frame) * r.timeScale);
+    const double dt = (r.unscaled ? real : scaled) * r.timeScale;
+    if (r.started) {
+      if (!(dt > 0)) continue;  // frozen: time scale 0
+      r.elapsed += dt;
+    } else if (!Begin(r, dt)) {
+      continue;  // still waiting out its delay
+    }
+    Advance(r);
   }
   if (needSweep_) Sweep();
+}
+
+bool TweenService::Begin(Record& r, double dt) {
+  r.elapsed += dt;
+  if (r.elapsed + kLoopSlack < r.delay) return false;
+  Start(r);
+  r.elapsed -= r.delay;  // what the frame had left after the delay
+  return true;
 }
 
 void TweenService::Start(Record& r) {
@@ -449,45 +492,82 @@ void TweenService::Start(Record& r) {
   const glm::vec4 given = r.change;
   switch (r.kind) {
     case Kind::Position:
-    case Kind::Jump: r.start = glm::vec4(tr->Position(), 0); break;
+    case Kind::Jump:
+      r.start = glm::vec4(tr->Position(), 0);
+      break;
     case Kind::LocalPosition:
-    case Kind::PunchPosition: r.start = glm::vec4(tr->LocalPosition(), 0); break;
-    case Kind::PositionAxis: r.start = glm::vec4(tr->Position()[r.axis], 0, 0, 0); break;
-    case Kind::LocalPositionAxis: r.start = glm::vec4(tr->LocalPosition()[r.axis], 0, 0, 0); break;
-    case Kind::Rotation: r.start = glm::vec4(tr->EulerAngles(), 0); break;
+    case Kind::PunchPosition:
+      r.start = glm::vec4(tr->LocalPosition(), 0);
+      break;
+    case Kind::PositionAxis:
+      r.start = glm::vec4(tr->Position()[r.axis], 0, 0, 0);
+      break;
+    case Kind::LocalPositionAxis:
+      r.start = glm::vec4(tr->LocalPosition()[r.axis], 0, 0, 0);
+      break;
+    case Kind::Rotation:
+      r.start = glm::vec4(tr->EulerAngles(), 0);
+      break;
     case Kind::LocalRotation:
-    case Kind::PunchRotation: r.start = glm::vec4(tr->LocalEulerAngles(), 0); break;
+    case Kind::PunchRotation:
+      r.start = glm::vec4(tr->LocalEulerAngles(), 0);
+      break;
     case Kind::LocalScale:
-    case Kind::PunchScale: r.start = glm::vec4(tr->LocalScale(), 0); break;
-    case Kind::LocalScaleAxis: r.start = glm::vec4(tr->LocalScale()[r.axis], 0, 0, 0); break;
-    case Kind::Number: break;  // given at creation
-    case Kind::Float: r.start = glm::vec4(r.floatGet(r.accessorOwner), 0, 0, 0); break;
-    case Kind::Vec4: r.start = r.vec4Get(r.accessorOwner); break;
+    case Kind::PunchScale:
+      r.start = glm::vec4(tr->LocalScale(), 0);
+      break;
+    case Kind::LocalScaleAxis:
+      r.start = glm::vec4(tr->LocalScale()[r.axis], 0, 0, 0);
+      break;
+    case Kind::Number:
+      break;  // given at creation
+    case Kind::Float:
+      r.start = glm::vec4(r.floatGet(r.accessorOwner), 0, 0, 0);
+      break;
+    case Kind::Vec4:
+      r.start = r.vec4Get(r.accessorOwner);
+      break;
   }
   switch (r.kind) {
     case Kind::PunchPosition:
     case Kind::PunchScale:
-    case Kind::PunchRotation: break;  // change holds the strength
-    default: r.change = r.relative ? given : given - r.start; break;
+    case Kind::PunchRotation:
+      break;  // change holds the strength
+    default:
+      r.change = r.relative ? given : given - r.start;
+      break;
   }
   if ((r.kind == Kind::Rotation || r.kind == Kind::LocalRotation) && !r.relative &&
       r.rotateMode == RotateMode::Fast) {
     for (int i = 0; i < 3; ++i) r.change[i] = ShortestDegrees(r.change[i]);
   }
-  if (r.speedBased) {
-    const float speed = r.duration;
-    const float distance = glm::length(r.change);
-    r.duration = speed > 0.0f ? distance / speed : std::numeric_limits<float>::infinity();
+  const bool punch =
+      r.kind == Kind::PunchPosition || r.kind == Kind::PunchScale || r.kind == Kind::PunchRotation;
+  if (r.speedBased && !punch) {
+    const double speed = r.duration;
+    const auto distance = static_cast<double>(glm::length(r.change));
+    r.duration = speed > 0.0 ? distance / speed : std::numeric_limits<double>::infinity();
   }
+  r.invDuration = r.duration > 0.0 ? 1.0 / r.duration : 0.0;
+  r.base = r.start;
 }
 
-void TweenService::Write(Record& r, glm::vec4 v) {
+[[gnu::always_inline]] inline void TweenService::WriteTransform(Record& r, glm::vec3 v) {
   Transform* tr = r.transform;
   switch (r.kind) {
     case Kind::Position:
-    case Kind::Jump: tr->SetPosition(glm::vec3(v)); break;
+    case Kind::Jump:
+      // Most movers are root objects, whose world position is their local one:
+      // skip the trip through the parent chain.
+      if (tr->Owner() && !tr->Owner()->Parent())
+        tr->SetLocalPosition(v);
+      else
+        tr->SetPosition(v);
+      break;
     case Kind::LocalPosition:
-    case Kind::PunchPosition: tr->SetLocalPosition(glm::vec3(v)); break;
+    case Kind::PunchPosition:
+      tr->SetLocalPosition(v);
+      break;
     case Kind::PositionAxis: {
       glm::vec3 p = tr->Position();
       p[r.axis] = v.x;
@@ -500,86 +580,107 @@ void TweenService::Write(Record& r, glm::vec4 v) {
       tr->SetLocalPosition(p);
       break;
     }
-    case Kind::Rotation: tr->SetEulerAngles(glm::vec3(v)); break;
+    case Kind::Rotation:
+      tr->SetEulerAngles(v);
+      break;
     case Kind::LocalRotation:
-    case Kind::PunchRotation: tr->SetLocalEulerAngles(glm::vec3(v)); break;
+    case Kind::PunchRotation:
+      tr->SetLocalEulerAngles(v);
+      break;
     case Kind::LocalScale:
-    case Kind::PunchScale: tr->SetLocalScale(glm::vec3(v)); break;
+    case Kind::PunchScale:
+      tr->SetLocalScale(v);
+      break;
     case Kind::LocalScaleAxis: {
       glm::vec3 s = tr->LocalScale();
       s[r.axis] = v.x;
       tr->SetLocalScale(s);
       break;
     }
-    case Kind::Number:
-      if (r.onValue) {
-        // Moved out while it runs: it may replace itself through the handle.
-        auto fn = std::move(r.onValue);
-        fn(v.x);
-        if (!r.onValue) r.onValue = std::move(fn);
-      }
+    default:
       break;
-    case Kind::Float: r.floatSet(r.accessorOwner, v.x); break;
-    case Kind::Vec4: r.vec4Set(r.accessorOwner, v); break;
   }
 }
 
-void TweenService::Advance(Record& r, double dt) {
-  if (r.started && !(dt > 0)) return;  // frozen: time scale 0
-  r.time += dt;
-  if (!r.started) {
-    if (r.time < r.delay) return;
-    Start(r);
-  }
-
-  // Position in the timeline from the clock alone: the leftover of each loop
-  // carries into the next, and no per-frame rounding accumulates.
-  const double local = r.time - r.delay;
-  const auto duration = static_cast<double>(r.duration);
-  double loop = 0;
-  float t = 1.0f;
-  bool done;
-  if (duration > 0) {
-    loop = std::floor((local + kLoopSlack) / duration);
-    done = r.loops >= 0 && loop >= r.loops;
-    if (done)
-      loop = r.loops - 1;
-    else
-      t = std::clamp(static_cast<float>((local - loop * duration) / duration), 0.0f, 1.0f);
-  } else {
-    // No length: a finite tween ends at once; an endless one just holds its end.
-    done = r.loops >= 0;
-    loop = done ? r.loops - 1 : 0;
-  }
-
-  const bool backwards = r.loopType == LoopType::Yoyo && std::fmod(loop, 2.0) == 1.0;
-  const float e = Evaluate(r.ease, backwards ? 1.0f - t : t);
-  glm::vec4 value;
+void TweenService::WriteOther(Record& r, float e) {
+  const glm::vec4 base = r.base;
   switch (r.kind) {
+    case Kind::Number:
+      if (r.onValue) r.onValue(base.x + r.change.x * e);
+      break;
+    case Kind::Float:
+      r.floatSet(r.accessorOwner, base.x + r.change.x * e);
+      break;
+    case Kind::Vec4:
+      r.vec4Set(r.accessorOwner, base + r.change * e);
+      break;
     case Kind::PunchPosition:
     case Kind::PunchScale:
     case Kind::PunchRotation: {
+      // Out along the strength and back, shrinking to nothing at the end; the
+      // swings past the start are cut by the elasticity.
       float swing = std::sin(2.0f * std::numbers::pi_v<float> * r.shapeA * e);
       if (swing < 0.0f) swing *= r.shapeB;
-      value = r.start + r.change * ((1.0f - e) * swing);
+      WriteTransform(r, glm::vec3(r.start + r.change * ((1.0f - e) * swing)));
       break;
     }
-    default: {
-      glm::vec4 base = r.start;
-      if (r.loopType == LoopType::Incremental) base += r.change * static_cast<float>(loop);
-      value = base + r.change * e;
-      if (r.kind == Kind::Jump)
-        value.y += r.shapeA * std::fabs(std::sin(std::numbers::pi_v<float> * r.shapeB * e));
+    case Kind::Jump: {
+      glm::vec4 v = base + r.change * e;
+      // The phase within the current hop, so every landing is exactly on the line.
+      const float hops = r.shapeB * e;
+      v.y += r.shapeA * std::sin(std::numbers::pi_v<float> * (hops - std::floor(hops)));
+      WriteTransform(r, glm::vec3(v));
       break;
     }
+    default:
+      break;
   }
+}
 
-  Write(r, value);
-  if (r.killed) return;
-  if (r.onUpdate) {
+bool TweenService::EndLoops(Record& r) {
+  bool done;
+  if (r.duration > 0.0) {
+    // Only whole loops come off, so the leftover carries into the next loop
+    // and the tween keeps to its timeline however the frames fall. More than
+    // one loop ends on a long frame.
+    const double crossed = std::floor((r.elapsed + kLoopSlack) / r.duration);
+    r.loop += crossed;
+    r.elapsed -= crossed * r.duration;
+    done = r.loops >= 0 && r.loop >= r.loops;
+  } else {
+    // No length: a finite tween ends at once; an endless one holds its end.
+    done = r.loops >= 0;
+  }
+  // The loop the value now belongs to: a finished tween shows the end of its last.
+  const double loop = done ? r.loops - 1 : r.loop;
+  r.reversed = r.loopType == LoopType::Yoyo && (static_cast<int64_t>(loop) & 1) != 0;
+  if (r.loopType == LoopType::Incremental) r.base = r.start + r.change * static_cast<float>(loop);
+  return done;
+}
+
+[[gnu::always_inline]] inline void TweenService::Advance(Record& r) {
+  bool done = false;
+  if (r.elapsed + kLoopSlack >= r.duration) done = EndLoops(r);
+  // No clamp: Evaluate pins anything outside [0, 1] (the loop slack can leave
+  // elapsed a hair below 0).
+  float t = 1.0f;
+  if (!done && r.duration > 0.0) t = static_cast<float>(r.elapsed * r.invDuration);
+  const float e = Evaluate(r.ease, r.reversed ? 1.0f - t : t);
+  if (r.kind < Kind::Number)
+    WriteTransform(r, glm::vec3(r.base) + glm::vec3(r.change) * e);
+  else
+    WriteOther(r, e);
+  if (r.hasUpdate || done) Notify(r, done);
+}
+
+void TweenService::Notify(Record& r, bool done) {
+  if (r.killed) return;  // by a setter or number callback just now
+  if (r.hasUpdate) {
+    // Held aside while it runs, as it may replace itself through its handle.
     auto fn = std::move(r.onUpdate);
+    const uint8_t sets = r.updateSets;
     fn();
-    if (!r.onUpdate) r.onUpdate = std::move(fn);
+    if (r.updateSets == sets) r.onUpdate = std::move(fn);
     if (r.killed) return;
   }
   if (done) {

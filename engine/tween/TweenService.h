@@ -42,6 +42,7 @@ class Tween {
   // Seconds before the tween starts and reads its start value.
   Tween SetDelay(float seconds) const;
   // Number of loops (-1: endless; 0 counts as 1) and what each repeat does.
+  // On a running tween a new type applies from the next loop.
   Tween SetLoops(int loops, LoopType type = LoopType::Restart) const;
   // The end value given is an offset from the start value.
   Tween SetRelative(bool relative = true) const;
@@ -91,9 +92,10 @@ class Tween {
 // created by a tween callback waits for the next frame.
 //
 // Records come from a pool sized at construction that only grows when
-// exhausted, so running tweens allocate nothing. Callbacks are std::function:
-// captures up to 16 bytes (two pointers, say `this` and one more) are stored
-// inline; larger ones allocate once when the tween is made.
+// exhausted, so running tweens allocate nothing, and neither does making one
+// from a free slot. Callbacks are std::function: libstdc++ keeps captures of up
+// to 16 bytes (two pointers, say `this` and one more) inline; larger ones
+// allocate once, when the callback is set.
 class TweenService : public EngineSystem {
  public:
   using FloatGetter = float (*)(Object* owner);
@@ -118,22 +120,37 @@ class TweenService : public EngineSystem {
   // World / local position, or one axis of it (0 = x, 1 = y, 2 = z) leaving the
   // other two to whatever else moves the object.
   Tween Move(Transform& target, glm::vec3 end, float duration);
-  Tween MoveX(Transform& target, float end, float duration) { return MoveAxis(target, 0, end, duration, false); }
-  Tween MoveY(Transform& target, float end, float duration) { return MoveAxis(target, 1, end, duration, false); }
-  Tween MoveZ(Transform& target, float end, float duration) { return MoveAxis(target, 2, end, duration, false); }
+  Tween MoveX(Transform& target, float end, float duration) {
+    return MoveAxis(target, 0, end, duration, false);
+  }
+  Tween MoveY(Transform& target, float end, float duration) {
+    return MoveAxis(target, 1, end, duration, false);
+  }
+  Tween MoveZ(Transform& target, float end, float duration) {
+    return MoveAxis(target, 2, end, duration, false);
+  }
   Tween LocalMove(Transform& target, glm::vec3 end, float duration);
-  Tween LocalMoveX(Transform& target, float end, float duration) { return MoveAxis(target, 0, end, duration, true); }
-  Tween LocalMoveY(Transform& target, float end, float duration) { return MoveAxis(target, 1, end, duration, true); }
-  Tween LocalMoveZ(Transform& target, float end, float duration) { return MoveAxis(target, 2, end, duration, true); }
+  Tween LocalMoveX(Transform& target, float end, float duration) {
+    return MoveAxis(target, 0, end, duration, true);
+  }
+  Tween LocalMoveY(Transform& target, float end, float duration) {
+    return MoveAxis(target, 1, end, duration, true);
+  }
+  Tween LocalMoveZ(Transform& target, float end, float duration) {
+    return MoveAxis(target, 2, end, duration, true);
+  }
 
   // World / local rotation to Euler degrees, interpolated on the Euler angles
   // read when the tween starts.
   Tween Rotate(Transform& target, glm::vec3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
-  Tween LocalRotate(Transform& target, glm::vec3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
+  Tween LocalRotate(Transform& target, glm::vec3 endEuler, float duration,
+                    RotateMode mode = RotateMode::Fast);
 
   // Local scale: all three axes, uniform, or one axis.
   Tween Scale(Transform& target, glm::vec3 end, float duration);
-  Tween Scale(Transform& target, float end, float duration) { return Scale(target, glm::vec3(end), duration); }
+  Tween Scale(Transform& target, float end, float duration) {
+    return Scale(target, glm::vec3(end), duration);
+  }
   Tween ScaleX(Transform& target, float end, float duration) { return ScaleAxis(target, 0, end, duration); }
   Tween ScaleY(Transform& target, float end, float duration) { return ScaleAxis(target, 1, end, duration); }
   Tween ScaleZ(Transform& target, float end, float duration) { return ScaleAxis(target, 2, end, duration); }
@@ -212,16 +229,23 @@ class TweenService : public EngineSystem {
 
   Tween MoveAxis(Transform& target, int axis, float end, float duration, bool local);
   Tween ScaleAxis(Transform& target, int axis, float end, float duration);
-  Tween Punch(Kind kind, Transform& target, glm::vec3 strength, float duration, int vibrato, float elasticity);
+  Tween Punch(Kind kind, Transform& target, glm::vec3 strength, float duration, int vibrato,
+              float elasticity);
   Tween Create(Kind kind, Transform* transform, Object* target, glm::vec4 end, float duration);
   [[nodiscard]] Record& At(uint32_t index) const;
   void Grow();
   void MarkKilled(Record& r);
   void Release(uint32_t index);
   void Sweep();
-  void Advance(Record& r, double dt);
+  // The pass, split so the common case stays small: Advance is the per-frame
+  // path; the others run when a tween starts, ends a loop or calls back.
+  bool Begin(Record& r, double dt);
   void Start(Record& r);
-  void Write(Record& r, glm::vec4 value);
+  void Advance(Record& r);
+  bool EndLoops(Record& r);
+  void WriteTransform(Record& r, glm::vec3 value);
+  void WriteOther(Record& r, float eased);
+  void Notify(Record& r, bool done);
   // The record a handle names, if it is still running on a live service.
   [[nodiscard]] static Record* Resolve(const Tween& tween);
 
@@ -229,7 +253,7 @@ class TweenService : public EngineSystem {
   std::vector<std::unique_ptr<Record[]>> chunks_;  // fixed blocks: records never move
   size_t capacity_ = 0;
   uint32_t freeHead_;
-  std::vector<uint32_t> active_;  // creation order; killed entries swept after the pass
+  std::vector<Record*> active_;  // creation order; killed entries swept after the pass
   bool needSweep_ = false;
   TweenService* olderLive_ = nullptr;  // the live services, newest first
   TweenService* newerLive_ = nullptr;

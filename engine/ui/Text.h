@@ -1,23 +1,35 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/data/FieldVisitor.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
 
-// A text label (on screen or in the world); the renderer draws `text`.
+// A text label; the renderer draws `text`. Under a Canvas it is UI text, laid
+// out in its object's RectTransform (in reference units); anywhere else it is
+// world text placed by its object's Transform. UI text takes no pointer presses
+// unless raycastTarget is set (then, like an image, it passes them to the widget
+// it belongs to, such as a button it labels).
 class Text : public Component {
  public:
+  enum class Alignment { Left, Center, Right };
+
   ENG_TYPE(Text)
-  void VisitFields(FieldVisitor& v) override {
-    v.Field("text", text);
-    v.Field("fontSize", fontSize);
-    v.Field("color", color);
-  }
+  void VisitFields(FieldVisitor& v) override;
+
   std::string text;
   float fontSize = 36;
   glm::vec4 color{1, 1, 1, 1};
+  Alignment alignment = Alignment::Center;
+  bool raycastTarget = false;
+};
+
+template <>
+struct EnumTraits<Text::Alignment> {
+  static constexpr std::string_view names[] = {"Left", "Center", "Right"};
 };
 
 }  // namespace eng

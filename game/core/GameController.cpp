@@ -1,7 +1,9 @@
 #include "game/core/GameController.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/services/Haptics.h"
 #include "game/core/Data.h"
 #include "game/core/EventController.h"
 #include "game/screens/GameOverPanel.h"
@@ -32,7 +34,8 @@ void GameController::Awake() {
   e.GetInput().multiTouchEnabled = false;
   e.GetTime().targetFrameRate = 60;
   ApplySettings();
-  // The haptics service comes up with the helpers; nothing to start here yet.
+  eng::Haptics::Initialize(true);
+  eng::Haptics::Initialize(false);
   EventController::CheckHollin();
   Data::InitializeSavedProgress(Upgrades, totalCurrency.get());
 }
@@ -45,8 +48,9 @@ void GameController::OnDestroy() {
 }
 
 void GameController::ApplySettings() {
-  // The master volume lives with the audio model; until it exists the switch is only read.
-  [[maybe_unused]] const bool off = Data::Prefs().GetString(Data::Sound) == Data::Disabled;
+  // Only an explicit "Disabled" silences: a first run has no key yet and plays sound.
+  if (auto* audio = eng::AudioSystem::Current())
+    audio->SetMasterVolume(Data::Prefs().GetString(Data::Sound) == Data::Disabled ? 0.0f : 1.0f);
 }
 
 void GameController::ResetCollectable() {

@@ -1,0 +1,186 @@
+// Physics costs on a level-sized field: one contact step with 2,000 colliders
+// moving along the track (goal: at most 100 us, no allocation), and 1,000 ray
+// casts of 300 units (goal: at most 1 ms, hits exactly as testing every
+// collider gives).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+size_t gAllocations = 0;  // one thread: a plain counter will do
+}  // namespace
+
+// Counts every plain new, so a step's allocations show. Kept out of line: g++ 12
+// inlines them and then mistakes their malloc/free pairing for a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kColliders = 2000;
+constexpr float kTrackLength = 1000;
+constexpr float kRayLength = 300;
+constexpr int kRays = 1000;
+
+// Gates, pickups, obstacles and cars on a 1,000-unit track, 8 units wide:
+// boxes and spheres, turned a little, half of them triggers, each with its own
+// speed along +z (wrapping at the end of the track).
+struct Field {
+  eng::Engine engine;
+  eng::PhysicsWorld physics{engine};
+  std::vector<eng::Transform*> movers;
+  std::vector<float> speeds;
+  std::vector<eng::Collider*> colliders;
+
+  Field() {
+    eng::Log::SetEcho(false);
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<float> x(-4, 4), z(0, kTrackLength), size(0.5f, 3), yaw(-30, 30),
+        speed(0, 15);
+    for (int i = 0; i < kColliders; ++i) {
+      eng::GameObject* go = engine.CreateObject("c");
+      go->GetTransform().SetPosition({x(rng), 0.5f, z(rng)});
+      go->GetTransform().SetEulerAngles({0, i % 4 == 0 ? yaw(rng) : 0.0f, 0});
+      eng::Collider* c;
+      if (i % 5 < 2) {
+        auto* s = go->AddComponent<eng::SphereCollider>();
+        s->radius = size(rng) * 0.5f;
+        c = s;
+      } else {
+        auto* b = go->AddComponent<eng::BoxCollider>();
+        b->size = {size(rng), size(rng), size(rng)};
+        c = b;
+      }
+      c->isTrigger = i % 2 == 0;
+      colliders.push_back(c);
+      movers.push_back(&go->GetTransform());
+      speeds.push_back(speed(rng));
+    }
+    engine.GetTime().fixedDeltaTime = 0.02f;
+  }
+  void Move() {
+    for (size_t i = 0; i < movers.size(); ++i) {
+      glm::vec3 p = movers[i]->LocalPosition();
+      p.z += speeds[i] * 0.02f;
+      if (p.z > kTrackLength) p.z -= kTrackLength;
+      movers[i]->SetLocalPosition(p);
+    }
+  }
+};
+
+void BM_ContactStep(benchmark::State& state) {
+  Field f;
+  for (int i = 0; i < 20; ++i) {  // warm: buffers at their working size
+    f.Move();
+    f.physics.FixedStep();
+  }
+  size_t allocations = 0, contacts = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Move();
+    state.ResumeTiming();
+    const size_t before = gAllocations;
+    f.physics.FixedStep();
+    allocations += gAllocations - before;
+    contacts += f.physics.ContactCount();
+  }
+  state.counters["contacts"] = benchmark::Counter(double(contacts), benchmark::Counter::kAvgIterations);
+  state.counters["allocs_per_step"] =
+      benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ContactStep)->Unit(benchmark::kMicrosecond);
+
+struct RaySet {
+  std::vector<glm::vec3> origins, dirs;
+  RaySet() {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> x(-4, 4), z(0, kTrackLength), unit(-1, 1);
+    for (int i = 0; i < kRays; ++i) {
+      origins.push_back({x(rng), 0.5f, z(rng)});
+      // Half straight down the track (the long case), half any way about.
+      dirs.push_back(i % 2 ? glm::vec3(0, 0, 1) : glm::vec3(unit(rng), unit(rng) * 0.2f, unit(rng)));
+    }
+  }
+};
+
+// Every ray against every collider: what the world must agree with.
+bool ExactHits(Field& f, const RaySet& rays) {
+  for (int i = 0; i < kRays; ++i) {
+    float best = std::numeric_limits<float>::infinity();
+    for (eng::Collider* c : f.colliders) {
+      eng::RaycastHit h;
+      if (c->Raycast(rays.origins[size_t(i)], rays.dirs[size_t(i)], kRayLength, h) && h.distance < best)
+        best = h.distance;
+    }
+    eng::RaycastHit hit;
+    const bool got = f.physics.Raycast(rays.origins[size_t(i)], rays.dirs[size_t(i)], kRayLength, hit);
+    if (got != (best != std::numeric_limits<float>::infinity()) || (got && hit.distance != best))
+      return false;
+  }
+  return true;
+}
+
+int CastAll(Field& f, const RaySet& rays) {
+  int hits = 0;
+  for (int i = 0; i < kRays; ++i) {
+    eng::RaycastHit hit;
+    hits += f.physics.Raycast(rays.origins[size_t(i)], rays.dirs[size_t(i)], kRayLength, hit) ? 1 : 0;
+  }
+  return hits;
+}
+
+// 1,000 rays in a frame whose colliders have all moved: includes refreshing
+// the shapes and rebuilding the query tree once.
+void BM_Raycast1000AfterMove(benchmark::State& state) {
+  Field f;
+  const RaySet rays;
+  f.physics.FixedStep();
+  if (!ExactHits(f, rays)) state.SkipWithError("ray hits differ from testing every collider");
+  int hits = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Move();
+    state.ResumeTiming();
+    f.physics.SyncTransforms();
+    hits = CastAll(f, rays);
+  }
+  state.counters["hits"] = hits;
+}
+BENCHMARK(BM_Raycast1000AfterMove)->Unit(benchmark::kMicrosecond);
+
+// The same rays with the tree already built (further queries in one frame).
+void BM_Raycast1000(benchmark::State& state) {
+  Field f;
+  const RaySet rays;
+  f.physics.FixedStep();
+  CastAll(f, rays);
+  size_t allocations = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    const size_t before = gAllocations;
+    hits = CastAll(f, rays);
+    allocations += gAllocations - before;
+  }
+  state.counters["hits"] = hits;
+  state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Raycast1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,127 @@
+// Tween service costs: ns per running tween per frame, and heap allocations
+// per frame (goals: at most 10 ns, and none).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenService.h"
+
+namespace {
+size_t gAllocations = 0;  // one thread: a plain counter will do
+}  // namespace
+
+// Every plain new in the program comes through here, so the benchmarks can
+// count what a frame allocates. Kept out of line: g++ 12 inlines them and then
+// mistakes their malloc/free pairing for a new/free mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+// Over-aligned types (the tween records are cache-line aligned) come here.
+[[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t align) {
+  ++gAllocations;
+  const auto a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// count root objects, each with an endless yoyo position tween; durations vary
+// so loops end on different frames.
+void StartMovers(eng::Engine& engine, eng::TweenService& tweens, int count) {
+  for (int i = 0; i < count; ++i) {
+    eng::Transform& tr = engine.CreateObject("Mover")->GetTransform();
+    tr.SetPosition({static_cast<float>(i % 100), 0, static_cast<float>(i / 100)});
+    tweens.Move(tr, tr.Position() + glm::vec3(0, 2, 5), 0.5f + static_cast<float>(i % 7) * 0.1f)
+        .SetLoops(-1, eng::LoopType::Yoyo);
+  }
+}
+
+void Report(benchmark::State& state, size_t allocations, int count) {
+  state.counters["ns_per_tween"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * count * 1e-9,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+// The tween phase alone.
+void BM_TweenStep(benchmark::State& state) {
+  eng::Log::SetEcho(false);
+  const int count = static_cast<int>(state.range(0));
+  eng::Engine engine;
+  eng::TweenService tweens(engine);
+  StartMovers(engine, tweens, count);
+  eng::Time& time = engine.GetTime();
+  time.deltaTime = time.unscaledDeltaTime = kDt;
+  tweens.TweenStep();  // every tween started
+  size_t allocations = 0;
+  for (auto _ : state) {
+    const size_t before = gAllocations;
+    tweens.TweenStep();
+    allocations += gAllocations - before;
+  }
+  Report(state, allocations, count);
+}
+BENCHMARK(BM_TweenStep)->Arg(1000)->Arg(10000);
+
+// Whole engine frames with the same tweens, to catch allocations elsewhere in
+// the frame a running tween causes.
+void BM_EngineFrameWithTweens(benchmark::State& state) {
+  eng::Log::SetEcho(false);
+  const int count = static_cast<int>(state.range(0));
+  eng::Engine engine;
+  eng::TweenService tweens(engine);
+  StartMovers(engine, tweens, count);
+  engine.Step(kDt);
+  size_t allocations = 0;
+  for (auto _ : state) {
+    const size_t before = gAllocations;
+    engine.Step(kDt);
+    allocations += gAllocations - before;
+  }
+  Report(state, allocations, count);
+}
+BENCHMARK(BM_EngineFrameWithTweens)->Arg(10000);
+
+// Short tweens made, finished and recycled every frame (a flying coin, a
+// button punch): pooled, so no allocation either.
+void BM_TweenChurn(benchmark::State& state) {
+  eng::Log::SetEcho(false);
+  eng::Engine engine;
+  eng::TweenService tweens(engine);
+  eng::Transform& tr = engine.CreateObject("Coin")->GetTransform();
+  int completions = 0;
+  auto churn = [&] {
+    for (int i = 0; i < 100; ++i)
+      tweens.MoveX(tr, 1.0f, 0.0f).SetEase(eng::Ease::OutBack).OnComplete([&completions] { ++completions; });
+    engine.Step(kDt);
+  };
+  churn();
+  size_t allocations = 0;
+  for (auto _ : state) {
+    const size_t before = gAllocations;
+    churn();
+    allocations += gAllocations - before;
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  benchmark::DoNotOptimize(completions);
+}
+BENCHMARK(BM_TweenChurn);
+
+}  // namespace
+
+BENCHMARK_MAIN();

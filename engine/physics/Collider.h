@@ -1,0 +1,81 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/data/FieldVisitor.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+class PhysicsWorld;
+class Rigidbody;
+struct RaycastHit;
+
+// An object's world pose with its lossy scale (the product of the scales up
+// the chain, as Transform::LossyScale gives it).
+struct ColliderPose {
+  glm::vec3 position{0};
+  glm::quat rotation{1, 0, 0, 0};
+  glm::vec3 scale{1};
+};
+
+// A collider's volume in world space: an oriented box or a sphere, with its
+// axis-aligned bounds.
+struct ColliderShape {
+  enum class Kind { Box, Sphere };
+  Kind kind = Kind::Box;
+  glm::vec3 center{0};
+  glm::mat3 axes{1};         // box: unit local axes in world space, one per column
+  glm::vec3 halfExtents{0};  // box
+  float radius = 0;          // sphere
+  bool aligned = false;      // box turned with the world's axes: its bounds are exact
+  glm::vec3 boundsMin{0};
+  glm::vec3 boundsMax{0};
+};
+
+// Base of the physics volumes. A collider takes part in the physics world
+// while it is enabled on an active object; switching it off (or its object)
+// ends its contacts at once, without an end callback. Trigger colliders report
+// contacts (OnTriggerEnter / Stay / Exit on the components of both objects);
+// solid ones only push rigid bodies out of each other.
+class Collider : public Component {
+ public:
+  ENG_BASE_TYPE(Collider)
+  ~Collider() override;
+  void VisitFields(FieldVisitor& v) override {
+    v.Field("isTrigger", isTrigger);
+    v.Field("center", center);
+  }
+  void OnEnable() override;
+  void OnDisable() override;
+  // A collider does not hear its own contacts; the components beside it do.
+  void OnTriggerEnter(Collider*) final {}
+  void OnTriggerStay(Collider*) final {}
+  void OnTriggerExit(Collider*) final {}
+
+  // The nearest enabled rigid body on this object or up its parents; none if
+  // the collider is static.
+  [[nodiscard]] Rigidbody* attachedRigidbody() const;
+  // The volume as the transforms stand now.
+  [[nodiscard]] ColliderShape WorldShape() const;
+  // The volume for a given pose of the object.
+  [[nodiscard]] virtual ColliderShape ShapeAt(const ColliderPose& pose) const = 0;
+  // A ray against this collider alone (direction need not be unit length). A
+  // ray that starts inside the volume does not hit it. False when missed.
+  bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit) const;
+
+  // World pose of an object, walking its parents once.
+  [[nodiscard]] static ColliderPose PoseOf(const GameObject& go);
+
+  bool isTrigger = false;
+  glm::vec3 center{0};  // in the object's local space
+
+ private:
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;  // set while registered
+  uint32_t slot_ = 0;
+  uint32_t id_ = 0;  // new on every registration, so stale contacts never match
+};
+
+}  // namespace eng

@@ -1,0 +1,682 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr size_t kReserveColliders = 4096;
+constexpr size_t kReserveContacts = 4096;
+constexpr uint32_t kLeafSize = 4;
+constexpr int kMaxTreeDepth = 64;
+constexpr uint32_t kTrigger = 1, kDynamic = 2;
+
+std::vector<PhysicsWorld*>& Worlds() {
+  static std::vector<PhysicsWorld*> worlds;
+  return worlds;
+}
+
+// Enabled on an active object, and nothing up its chain waits to be destroyed.
+bool Live(const Collider& c) {
+  if (!c.IsActiveAndEnabled()) return false;
+  for (const GameObject* g = c.gameObject(); g; g = g->Parent())
+    if (g->DestroyPending()) return false;
+  return true;
+}
+
+uint64_t KeyOf(uint32_t idA, uint32_t idB) {
+  return (uint64_t(std::min(idA, idB)) << 32) | std::max(idA, idB);
+}
+
+// Separating axes of two oriented boxes (the 3 + 3 face normals and the 9 edge
+// crossings). Parallel edge pairs are skipped rather than padded with an
+// epsilon: their crossing repeats a face test, and padding would make
+// axis-aligned boxes a hair apart overlap.
+bool BoxBox(const ColliderShape& a, const ColliderShape& b, glm::vec3* normal, float* depth) {
+  const glm::vec3 d = b.center - a.center;
+  float r[3][3], ar[3][3];
+  glm::vec3 t;
+  for (int i = 0; i < 3; ++i) {
+    t[i] = glm::dot(d, a.axes[i]);
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = glm::dot(a.axes[i], b.axes[j]);
+      ar[i][j] = std::fabs(r[i][j]);
+    }
+  }
+  const glm::vec3& ha = a.halfExtents;
+  const glm::vec3& hb = b.halfExtents;
+  float best = kInf;
+  glm::vec3 bestAxis{0, 1, 0};
+  auto test = [&](float dist, float reach, glm::vec3 axis) {
+    const float overlap = reach - std::fabs(dist);
+    if (overlap < 0) return false;
+    if (overlap < best) {
+      best = overlap;
+      bestAxis = dist < 0 ? -axis : axis;
+    }
+    return true;
+  };
+  for (int i = 0; i < 3; ++i)
+    if (!test(t[i], ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2], a.axes[i])) return false;
+  for (int j = 0; j < 3; ++j) {
+    const float dist = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    if (!test(dist, ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j] + hb[j], b.axes[j])) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const float len2 = 1.0f - r[i][j] * r[i][j];
+      if (len2 < 1e-6f) continue;
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const float len = std::sqrt(len2);
+      const float ra = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
+      const float rb = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+      const float dist = t[i2] * r[i1][j] - t[i1] * r[i2][j];
+      if (!test(dist / len, (ra + rb) / len, glm::cross(a.axes[i], b.axes[j]) / len)) return false;
+    }
+  }
+  if (normal) *normal = bestAxis;
+  if (depth) *depth = best;
+  return true;
+}
+
+// Normal points from the sphere to the box.
+bool SphereBox(const ColliderShape& s, const ColliderShape& b, glm::vec3* normal, float* depth) {
+  const glm::vec3 d = s.center - b.center;
+  glm::vec3 local, clamped;
+  for (int i = 0; i < 3; ++i) {
+    local[i] = glm::dot(d, b.axes[i]);
+    clamped[i] = std::clamp(local[i], -b.halfExtents[i], b.halfExtents[i]);
+  }
+  const glm::vec3 off = local - clamped;
+  const float dist2 = glm::dot(off, off);
+  if (dist2 > s.radius * s.radius) return false;
+  if (!normal) return true;
+  if (dist2 > 1e-12f) {
+    const float dist = std::sqrt(dist2);
+    *normal = -(b.axes * off) / dist;
+    *depth = s.radius - dist;
+    return true;
+  }
+  // Centre inside the box: out through the nearest face.
+  int axis = 0;
+  float room = kInf;
+  for (int i = 0; i < 3; ++i) {
+    const float left = b.halfExtents[i] - std::fabs(local[i]);
+    if (left < room) {
+      room = left;
+      axis = i;
+    }
+  }
+  *normal = -(local[axis] < 0 ? -b.axes[axis] : b.axes[axis]);
+  *depth = s.radius + room;
+  return true;
+}
+
+bool SphereSphere(const ColliderShape& a, const ColliderShape& b, glm::vec3* normal, float* depth) {
+  const glm::vec3 d = b.center - a.center;
+  const float reach = a.radius + b.radius;
+  const float dist2 = glm::dot(d, d);
+  if (dist2 > reach * reach) return false;
+  if (normal) {
+    const float dist = std::sqrt(dist2);
+    *normal = dist > 1e-6f ? d / dist : glm::vec3(0, 1, 0);
+    *depth = reach - dist;
+  }
+  return true;
+}
+
+// Normal from a to b; moving b by normal * depth separates them.
+bool Penetration(const ColliderShape& a, const ColliderShape& b, glm::vec3* normal, float* depth) {
+  using K = ColliderShape::Kind;
+  if (a.kind == K::Box && b.kind == K::Box) {
+    // Boxes square with the world are their bounds, which the caller has tested.
+    if (!normal && a.aligned && b.aligned) return true;
+    return BoxBox(a, b, normal, depth);
+  }
+  if (a.kind == K::Sphere && b.kind == K::Sphere) return SphereSphere(a, b, normal, depth);
+  if (a.kind == K::Sphere) return SphereBox(a, b, normal, depth);
+  const bool hit = SphereBox(b, a, normal, depth);
+  if (hit && normal) *normal = -*normal;
+  return hit;
+}
+
+bool BoundsOverlap(const ColliderShape& a, const ColliderShape& b) {
+  return a.boundsMin.x <= b.boundsMax.x && b.boundsMin.x <= a.boundsMax.x && a.boundsMin.y <= b.boundsMax.y &&
+         b.boundsMin.y <= a.boundsMax.y && a.boundsMin.z <= b.boundsMax.z && b.boundsMin.z <= a.boundsMax.z;
+}
+
+// Entry distance of a ray into a box of bounds, or infinity; inv is 1 / direction
+// with zero components replaced by a huge value (no NaN from 0 * inf).
+float RayBounds(glm::vec3 lo, glm::vec3 hi, glm::vec3 origin, glm::vec3 inv, float maxDistance) {
+  const glm::vec3 t1 = (lo - origin) * inv, t2 = (hi - origin) * inv;
+  const glm::vec3 tn = glm::min(t1, t2), tf = glm::max(t1, t2);
+  const float enter = std::max({tn.x, tn.y, tn.z, 0.0f});
+  const float leave = std::min({tf.x, tf.y, tf.z, maxDistance});
+  return enter <= leave ? enter : kInf;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+  slots_.reserve(kReserveColliders);
+  proxies_.reserve(kReserveColliders);
+  sweep_.reserve(kReserveColliders);
+  freeSlots_.reserve(kReserveColliders);
+  treeItems_.reserve(kReserveColliders);
+  nodes_.reserve(2 * kReserveColliders);
+  bodies_.reserve(256);
+  bodyIndex_.reserve(256);
+  current_.reserve(kReserveContacts);
+  previous_.reserve(kReserveContacts);
+  ended_.reserve(kReserveContacts);
+  solids_.reserve(1024);
+  Worlds().push_back(this);
+  engine_.AddSystem(this);
+  AdoptExisting();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (Slot& s : slots_)
+    if (s.collider) s.collider->world_ = nullptr;
+  for (Rigidbody* b : bodies_) b->world_ = nullptr;
+  std::erase(Worlds(), this);
+  engine_.RemoveSystem(this);
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+  Engine* e = Engine::Current();
+  return e ? For(*e) : nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::For(const Engine& engine) {
+  auto& w = Worlds();
+  for (auto it = w.rbegin(); it != w.rend(); ++it)
+    if (&(*it)->engine_ == &engine) return *it;
+  return nullptr;
+}
+
+// Colliders and bodies already enabled when the world is made join it now.
+void PhysicsWorld::AdoptExisting() {
+  engine_.ForEachObject([this](GameObject& go) {
+    for (auto& c : go.Components()) {
+      if (!c->IsActiveAndEnabled()) continue;
+      if (auto* col = dynamic_cast<Collider*>(c.get())) Register(col);
+      if (auto* body = dynamic_cast<Rigidbody*>(c.get())) Register(body);
+    }
+  });
+}
+
+void PhysicsWorld::Register(Collider* c) {
+  if (c->world_ == this) return;
+  if (c->world_) c->world_->Unregister(c);
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+    proxies_.emplace_back();
+  }
+  slots_[slot] = {c, ++nextId_, ~0ull, false};
+  proxies_[slot].live = false;
+  c->world_ = this;
+  c->slot_ = slot;
+  c->id_ = slots_[slot].id;
+  sweep_.push_back({kInf, kInf, glm::vec3(0), glm::vec3(0), slot, 0});
+  ++inserted_;
+  ++version_;
+}
+
+void PhysicsWorld::Unregister(Collider* c) {
+  if (c->world_ != this) return;
+  const uint32_t slot = c->slot_;
+  slots_[slot] = {};
+  proxies_[slot].live = false;
+  const auto it =
+      std::find_if(sweep_.begin(), sweep_.end(), [slot](const SweepEntry& e) { return e.slot == slot; });
+  if (it != sweep_.end()) sweep_.erase(it);
+  freeSlots_.push_back(slot);
+  c->world_ = nullptr;
+  ++version_;
+}
+
+void PhysicsWorld::Register(Rigidbody* b) {
+  if (b->world_ == this) return;
+  if (b->world_) b->world_->Unregister(b);
+  bodies_.push_back(b);
+  b->world_ = this;
+  ++version_;
+}
+
+void PhysicsWorld::Unregister(Rigidbody* b) {
+  if (b->world_ != this) return;
+  std::erase(bodies_, b);
+  b->world_ = nullptr;
+  ++version_;
+}
+
+Rigidbody* PhysicsWorld::BodyAbove(const GameObject* go) const {
+  if (bodyIndex_.empty()) return nullptr;
+  for (; go; go = go->Parent()) {
+    const auto it = std::lower_bound(bodyIndex_.begin(), bodyIndex_.end(), go,
+                                     [](const auto& e, const GameObject* g) { return e.first < g; });
+    if (it != bodyIndex_.end() && it->first == go) return it->second;
+  }
+  return nullptr;
+}
+
+void PhysicsWorld::RefreshProxy(uint32_t slot) {
+  Proxy& p = proxies_[slot];
+  Slot& s = slots_[slot];
+  Collider* c = s.collider;
+  s.checkedAt = calls_;
+  s.live = c && Live(*c);
+  if (!s.live) {
+    p.live = false;
+    return;
+  }
+  GameObject* go = c->gameObject();
+  p.shape = c->ShapeAt(Collider::PoseOf(*go));
+  p.object = go;
+  p.body = BodyAbove(go);
+  p.bodyObject = p.body ? p.body->gameObject() : nullptr;
+  p.trigger = c->isTrigger;
+  p.dynamic = p.body && !p.body->isKinematic;
+  p.live = true;
+}
+
+void PhysicsWorld::RefreshProxies() {
+  bodyIndex_.clear();
+  for (Rigidbody* b : bodies_) bodyIndex_.emplace_back(b->gameObject(), b);
+  std::sort(bodyIndex_.begin(), bodyIndex_.end());
+  for (uint32_t s = 0; s < slots_.size(); ++s) RefreshProxy(s);
+  proxyFrame_ = engine_.GetTime().frameCount;
+  proxyStep_ = steps_;
+  proxyVersion_ = version_;
+  ++refreshes_;
+}
+
+void PhysicsWorld::SyncTransforms() { RefreshProxies(); }
+
+void PhysicsWorld::SortSweep() {
+  // Sweep along the axis the colliders spread most on; switch only on a clear
+  // lead, since every switch costs a full sort.
+  glm::dvec3 sum{0}, sum2{0};
+  size_t n = 0;
+  for (const Proxy& p : proxies_) {
+    if (!p.live) continue;
+    const glm::dvec3 c = glm::dvec3(p.shape.boundsMin + p.shape.boundsMax) * 0.5;
+    sum += c;
+    sum2 += c * c;
+    ++n;
+  }
+  if (n > 1) {
+    const glm::dvec3 var = sum2 / double(n) - (sum / double(n)) * (sum / double(n));
+    int best = 0;
+    for (int a = 1; a < 3; ++a)
+      if (var[a] > var[best]) best = a;
+    if (best != axis_ && var[best] > 1.5 * var[axis_]) {
+      axis_ = best;
+      resort_ = true;
+    }
+  }
+  for (SweepEntry& e : sweep_) {
+    const Proxy& p = proxies_[e.slot];
+    e.lo = p.live ? p.shape.boundsMin[axis_] : kInf;
+    e.hi = p.live ? p.shape.boundsMax[axis_] : kInf;
+    e.min = p.shape.boundsMin;
+    e.max = p.shape.boundsMax;
+    e.flags = (p.trigger ? kTrigger : 0) | (p.dynamic ? kDynamic : 0);
+  }
+  if (resort_ || inserted_ > 32) {
+    std::sort(sweep_.begin(), sweep_.end(),
+              [](const SweepEntry& a, const SweepEntry& b) { return a.lo < b.lo; });
+  } else {
+    // Frame to frame the order barely changes: insertion sort is close to linear.
+    for (size_t i = 1; i < sweep_.size(); ++i) {
+      const SweepEntry e = sweep_[i];
+      size_t j = i;
+      for (; j > 0 && sweep_[j - 1].lo > e.lo; --j) sweep_[j] = sweep_[j - 1];
+      sweep_[j] = e;
+    }
+  }
+  resort_ = false;
+  inserted_ = 0;
+}
+
+void PhysicsWorld::FindPairs() {
+  current_.clear();
+  solids_.clear();
+  const size_t n = sweep_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const SweepEntry& ei = sweep_[i];
+    if (ei.lo == kInf) break;  // the rest are not live
+    for (size_t j = i + 1; j < n && sweep_[j].lo <= ei.hi; ++j) {
+      const SweepEntry& ej = sweep_[j];
+      if (ej.min.x > ei.max.x || ei.min.x > ej.max.x || ej.min.y > ei.max.y || ei.min.y > ej.max.y ||
+          ej.min.z > ei.max.z || ei.min.z > ej.max.z)
+        continue;
+      const uint32_t either = ei.flags | ej.flags;
+      if (!(either & (kTrigger | kDynamic))) continue;  // two static solids
+      const Proxy& a = proxies_[ei.slot];
+      const Proxy& b = proxies_[ej.slot];
+      if (a.object == b.object || (a.body && a.body == b.body)) continue;
+      if (!Penetration(a.shape, b.shape, nullptr, nullptr)) continue;
+      if (!(either & kTrigger)) {
+        solids_.emplace_back(ei.slot, ej.slot);
+        continue;
+      }
+      const uint32_t ia = slots_[ei.slot].id, ib = slots_[ej.slot].id;
+      if (ia < ib)
+        current_.push_back({KeyOf(ia, ib), ei.slot, ej.slot, false});
+      else
+        current_.push_back({KeyOf(ia, ib), ej.slot, ei.slot, false});
+    }
+  }
+  std::sort(current_.begin(), current_.end(),
+            [](const Contact& a, const Contact& b) { return a.key < b.key; });
+}
+
+void PhysicsWorld::PushApart() {
+  for (const auto& [sa, sb] : solids_) {
+    const Proxy& a = proxies_[sa];
+    const Proxy& b = proxies_[sb];
+    glm::vec3 n;
+    float depth;
+    if (!Penetration(a.shape, b.shape, &n, &depth)) continue;
+    const float wa = a.dynamic ? a.body->InverseMass() : 0.0f;
+    const float wb = b.dynamic ? b.body->InverseMass() : 0.0f;
+    const float total = wa + wb;
+    if (total <= 0) continue;
+    if (wa > 0) a.body->Shift(-n * depth * (wa / total));
+    if (wb > 0) b.body->Shift(n * depth * (wb / total));
+    // Lose the speed into each other; the rest (sliding along) stays.
+    const glm::vec3 va = wa > 0 ? a.body->velocity : glm::vec3(0);
+    const glm::vec3 vb = wb > 0 ? b.body->velocity : glm::vec3(0);
+    const float closing = glm::dot(vb - va, n);
+    if (closing >= 0) continue;
+    const float impulse = -closing / total;
+    if (wa > 0) a.body->velocity -= n * impulse * wa * a.body->FreeAxes();
+    if (wb > 0) b.body->velocity += n * impulse * wb * b.body->FreeAxes();
+  }
+}
+
+bool PhysicsWorld::Valid(uint32_t slot, uint32_t id) {
+  if (slot >= slots_.size()) return false;
+  Slot& s = slots_[slot];
+  if (!s.collider || s.id != id) return false;
+  if (s.checkedAt != calls_) {
+    s.live = Live(*s.collider);
+    s.checkedAt = calls_;
+  }
+  return s.live;
+}
+
+bool PhysicsWorld::ContactValid(const Contact& c) {
+  return Valid(c.slotA, uint32_t(c.key >> 32)) && Valid(c.slotB, uint32_t(c.key & 0xffffffffu));
+}
+
+bool PhysicsWorld::SendTo(GameObject* target, const Collider* self, Collider* other, const Contact& c,
+                          Call call) {
+  // A handler may add components: the ones it adds hear from the next contact on.
+  const size_t n = target->Components().size();
+  for (size_t i = 0; i < n && i < target->Components().size(); ++i) {
+    Component* comp = target->Components()[i].get();
+    if (comp == self) continue;
+    if (!ContactValid(c)) return false;
+    if (!comp->IsActiveAndEnabled()) continue;
+    ++calls_;
+    switch (call) {
+      case Call::Enter:
+        comp->OnTriggerEnter(other);
+        break;
+      case Call::Stay:
+        comp->OnTriggerStay(other);
+        break;
+      case Call::Exit:
+        comp->OnTriggerExit(other);
+        break;
+    }
+  }
+  return ContactValid(c);
+}
+
+void PhysicsWorld::Send(const Contact& c, Call call) {
+  if (!ContactValid(c)) return;
+  Collider* a = slots_[c.slotA].collider;
+  Collider* b = slots_[c.slotB].collider;
+  // Captured now: a handler may reuse the slots once a collider goes.
+  GameObject* aObj = a->gameObject();
+  GameObject* bObj = b->gameObject();
+  GameObject* aBody = proxies_[c.slotA].bodyObject;
+  GameObject* bBody = proxies_[c.slotB].bodyObject;
+  if (!SendTo(aObj, a, b, c, call)) return;
+  if (aBody && aBody != aObj && !SendTo(aBody, a, b, c, call)) return;
+  if (!SendTo(bObj, b, a, c, call)) return;
+  if (bBody && bBody != bObj) SendTo(bBody, b, a, c, call);
+}
+
+void PhysicsWorld::Dispatch() {
+  // Merge this step's overlaps with the last step's (both sorted by key).
+  ended_.clear();
+  size_t i = 0, j = 0;
+  while (i < previous_.size() || j < current_.size()) {
+    if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
+      // Gone quietly if a side was switched off or destroyed; heard as an end otherwise.
+      if (ContactValid(previous_[i])) ended_.push_back(previous_[i]);
+      ++i;
+    } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
+      current_[j++].fresh = true;
+    } else {
+      current_[j++].fresh = false;
+      ++i;
+    }
+  }
+  // Ends first, so leaving one band and entering the next in one step ends on the new one.
+  for (const Contact& c : ended_) Send(c, Call::Exit);
+  for (const Contact& c : current_)
+    if (c.fresh) Send(c, Call::Enter);
+  for (const Contact& c : current_)
+    if (!c.fresh) Send(c, Call::Stay);
+  previous_.swap(current_);
+  std::erase_if(previous_, [this](const Contact& c) { return !ContactValid(c); });
+}
+
+void PhysicsWorld::FixedStep() {
+  ++steps_;
+  const float dt = engine_.GetTime().fixedDeltaTime;
+  for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->Integrate(dt, gravity);
+  RefreshProxies();
+  SortSweep();
+  FindPairs();
+  PushApart();
+  Dispatch();
+}
+
+bool PhysicsWorld::Overlaps(const ColliderShape& a, const ColliderShape& b) {
+  return BoundsOverlap(a, b) && Penetration(a, b, nullptr, nullptr);
+}
+
+bool PhysicsWorld::RayShape(const ColliderShape& s, glm::vec3 origin, glm::vec3 dir, float maxDistance,
+                            float& distance, glm::vec3& normal) {
+  if (s.kind == ColliderShape::Kind::Sphere) {
+    const glm::vec3 m = origin - s.center;
+    const float b = glm::dot(m, dir);
+    const float c = glm::dot(m, m) - s.radius * s.radius;
+    if (c < 0) return false;  // starts inside
+    if (b > 0) return false;  // outside and pointing away
+    const float disc = b * b - c;
+    if (disc < 0) return false;
+    const float t = std::max(0.0f, -b - std::sqrt(disc));
+    if (t > maxDistance) return false;
+    distance = t;
+    normal = s.radius > 0 ? (origin + dir * t - s.center) / s.radius : -dir;
+    return true;
+  }
+  float enter = -kInf, leave = kInf;
+  int enterAxis = -1;
+  float enterSign = 0;
+  for (int i = 0; i < 3; ++i) {
+    const float o = glm::dot(origin - s.center, s.axes[i]);
+    const float d = glm::dot(dir, s.axes[i]);
+    const float h = s.halfExtents[i];
+    if (std::fabs(d) < 1e-12f) {
+      if (o < -h || o > h) return false;
+      continue;
+    }
+    float t1 = (-h - o) / d, t2 = (h - o) / d;
+    float sign = -1;  // entering through the -h face
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      sign = 1;
+    }
+    if (t1 > enter) {
+      enter = t1;
+      enterAxis = i;
+      enterSign = sign;
+    }
+    leave = std::min(leave, t2);
+    if (enter > leave) return false;
+  }
+  if (enterAxis < 0 || enter < 0 || enter > maxDistance) return false;  // inside, behind, or too far
+  distance = enter;
+  normal = s.axes[enterAxis] * enterSign;
+  return true;
+}
+
+void PhysicsWorld::EnsureQueryTree() {
+  if (proxyFrame_ != engine_.GetTime().frameCount || proxyStep_ != steps_ || proxyVersion_ != version_)
+    RefreshProxies();
+  if (treeRefresh_ == refreshes_) return;
+  treeRefresh_ = refreshes_;
+  treeItems_.clear();
+  for (uint32_t s = 0; s < proxies_.size(); ++s)
+    if (proxies_[s].live) treeItems_.push_back(s);
+  nodes_.clear();
+  if (treeItems_.empty()) return;
+  nodes_.emplace_back();
+  BuildNode(0, 0, static_cast<uint32_t>(treeItems_.size()));
+}
+
+void PhysicsWorld::BuildNode(uint32_t node, uint32_t first, uint32_t count) {
+  glm::vec3 lo{kInf}, hi{-kInf}, clo{kInf}, chi{-kInf};
+  for (uint32_t k = first; k < first + count; ++k) {
+    const ColliderShape& s = proxies_[treeItems_[k]].shape;
+    lo = glm::min(lo, s.boundsMin);
+    hi = glm::max(hi, s.boundsMax);
+    const glm::vec3 c = (s.boundsMin + s.boundsMax) * 0.5f;
+    clo = glm::min(clo, c);
+    chi = glm::max(chi, c);
+  }
+  nodes_[node].lo = lo;
+  nodes_[node].hi = hi;
+  const glm::vec3 spread = chi - clo;
+  if (count <= kLeafSize || (spread.x <= 0 && spread.y <= 0 && spread.z <= 0)) {
+    nodes_[node].first = first;
+    nodes_[node].count = count;
+    return;
+  }
+  const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+  const uint32_t half = count / 2;
+  auto begin = treeItems_.begin() + first;
+  std::nth_element(begin, begin + half, begin + count, [this, axis](uint32_t a, uint32_t b) {
+    const ColliderShape& sa = proxies_[a].shape;
+    const ColliderShape& sb = proxies_[b].shape;
+    return sa.boundsMin[axis] + sa.boundsMax[axis] < sb.boundsMin[axis] + sb.boundsMax[axis];
+  });
+  const uint32_t left = static_cast<uint32_t>(nodes_.size());
+  nodes_.emplace_back();
+  nodes_.emplace_back();
+  nodes_[node].first = left;
+  nodes_[node].count = 0;
+  BuildNode(left, first, half);
+  BuildNode(left + 1, first + half, count - half);
+}
+
+template <class Visit>
+void PhysicsWorld::WalkRay(glm::vec3 origin, glm::vec3 dir, float& maxDistance, Visit&& visit) const {
+  if (nodes_.empty()) return;
+  glm::vec3 inv;
+  for (int i = 0; i < 3; ++i)
+    inv[i] = std::fabs(dir[i]) > 1e-30f ? 1.0f / dir[i] : std::copysign(1e30f, dir[i]);
+  uint32_t stack[kMaxTreeDepth * 2];
+  int top = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const BvhNode& n = nodes_[stack[--top]];
+    if (RayBounds(n.lo, n.hi, origin, inv, maxDistance) == kInf) continue;
+    if (n.count > 0) {
+      for (uint32_t k = n.first; k < n.first + n.count; ++k) visit(treeItems_[k], maxDistance);
+      continue;
+    }
+    // Nearer child on top, so a first hit prunes the farther one.
+    const float tl = RayBounds(nodes_[n.first].lo, nodes_[n.first].hi, origin, inv, maxDistance);
+    const float tr = RayBounds(nodes_[n.first + 1].lo, nodes_[n.first + 1].hi, origin, inv, maxDistance);
+    const uint32_t near = tl <= tr ? n.first : n.first + 1, far = tl <= tr ? n.first + 1 : n.first;
+    if (std::max(tl, tr) != kInf) stack[top++] = far;
+    if (std::min(tl, tr) != kInf) stack[top++] = near;
+  }
+}
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& out,
+                           bool hitTriggers) {
+  const float len = glm::length(direction);
+  if (!(len > 0) || !(maxDistance >= 0)) return false;
+  const glm::vec3 dir = direction / len;
+  EnsureQueryTree();
+  float reach = maxDistance;
+  uint32_t bestSlot = 0;
+  glm::vec3 bestNormal{0};
+  bool found = false;
+  WalkRay(origin, dir, reach, [&](uint32_t slot, float& limit) {
+    const Proxy& p = proxies_[slot];
+    if (!hitTriggers && p.trigger) return;
+    float t;
+    glm::vec3 n;
+    if (!RayShape(p.shape, origin, dir, limit, t, n)) return;
+    // Equal distances: the older collider wins, so the answer never depends on tree order.
+    if (found && t == limit && slots_[slot].id > slots_[bestSlot].id) return;
+    found = true;
+    limit = t;
+    bestSlot = slot;
+    bestNormal = n;
+  });
+  if (!found) return false;
+  out.collider = slots_[bestSlot].collider;
+  out.distance = reach;
+  out.point = origin + dir * reach;
+  out.normal = bestNormal;
+  return true;
+}
+
+size_t PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                                std::vector<RaycastHit>& out, bool hitTriggers) {
+  out.clear();
+  const float len = glm::length(direction);
+  if (!(len > 0) || !(maxDistance >= 0)) return 0;
+  const glm::vec3 dir = direction / len;
+  EnsureQueryTree();
+  float reach = maxDistance;
+  WalkRay(origin, dir, reach, [&](uint32_t slot, float& limit) {
+    const Proxy& p = proxies_[slot];
+    if (!hitTriggers && p.trigger) return;
+    float t;
+    glm::vec3 n;
+    if (!RayShape(p.shape, origin, dir, limit, t, n)) return;
+    out.push_back({slots_[slot].collider, origin + dir * t, n, t});
+  });
+  std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.collider->id_ < b.collider->id_;
+  });
+  return out.size();
+}
+
+}  // namespace eng

@@ -1,0 +1,168 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+class Rigidbody;
+
+// The first thing a ray met.
+struct RaycastHit {
+  Collider* collider = nullptr;
+  glm::vec3 point{0};
+  glm::vec3 normal{0};  // of the surface hit, unit length, facing the ray's origin
+  float distance = 0;   // from the ray's origin to point
+  [[nodiscard]] GameObject* gameObject() const { return collider ? collider->gameObject() : nullptr; }
+  [[nodiscard]] Rigidbody* rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+};
+
+// The engine's physics: one per engine, constructed beside it
+// (`PhysicsWorld physics(engine);`, which must not outlive the engine) and
+// stepped in the engine's fixed steps. Each step, in this order:
+//  1. rigid bodies integrate (gravity, forces, drag, velocity, constraints);
+//  2. overlapping collider pairs are found (sort and sweep along the axis the
+//     colliders spread most on, then an exact box/sphere test);
+//  3. solid pairs where a body can move are pushed apart (no callbacks: the
+//     bodies separate along the shallowest axis and lose the speed into each
+//     other); pairs with a trigger become contacts;
+//  4. contacts are dispatched to every enabled component of both objects (and
+//     of the rigid body's object when the collider sits on a child of it):
+//     first the contacts that ended (OnTriggerExit), then the new ones
+//     (OnTriggerEnter), then the lasting ones (OnTriggerStay).
+// Colliders of one object, or under one rigid body, never touch each other.
+// A collider switched off, or whose object is deactivated or destroyed, leaves
+// its contacts silently: neither side hears an end. Handlers may destroy,
+// switch off, move or create anything; what they change is seen at once by
+// the dispatch still to come (no call reaches a collider that has gone), and
+// new colliders join at the next step.
+class PhysicsWorld : public EngineSystem {
+ public:
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // The world of Engine::Current(); none when there is none.
+  [[nodiscard]] static PhysicsWorld* Current();
+  // The world of an engine; none when it has none.
+  [[nodiscard]] static PhysicsWorld* For(const Engine& engine);
+
+  void FixedStep() override;
+
+  // The nearest collider along the ray within maxDistance (direction need not
+  // be unit length; a zero direction hits nothing). Colliders the ray starts
+  // inside are not hit. Queries see the transforms as they stood at the first
+  // query of the frame (or of the fixed step); SyncTransforms() refreshes them
+  // after moving things in between.
+  bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& out,
+               bool hitTriggers = true);
+  // Every collider along the ray, nearest first; returns the count.
+  size_t RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, std::vector<RaycastHit>& out,
+                    bool hitTriggers = true);
+  void SyncTransforms();
+
+  // Exact test of two volumes; touching counts as overlapping.
+  [[nodiscard]] static bool Overlaps(const ColliderShape& a, const ColliderShape& b);
+  // Ray against one volume (dir unit length): distance and normal of the entry point.
+  [[nodiscard]] static bool RayShape(const ColliderShape& s, glm::vec3 origin, glm::vec3 dir,
+                                     float maxDistance, float& distance, glm::vec3& normal);
+
+  [[nodiscard]] Engine& GetEngine() const { return engine_; }
+  // Trigger contacts alive after the last step.
+  [[nodiscard]] size_t ContactCount() const { return previous_.size(); }
+
+  glm::vec3 gravity{0, -9.81f, 0};
+
+ private:
+  friend class Collider;
+  friend class Rigidbody;
+  struct Slot {
+    Collider* collider = nullptr;
+    uint32_t id = 0;
+    // Liveness as last checked, and at which handler count: only a handler can
+    // change it during a step, so it is looked at again only after one ran.
+    uint64_t checkedAt = ~0ull;
+    bool live = false;
+  };
+  struct Proxy {
+    ColliderShape shape;
+    GameObject* object = nullptr;
+    Rigidbody* body = nullptr;
+    GameObject* bodyObject = nullptr;
+    bool live = false;
+    bool trigger = false;
+    bool dynamic = false;  // has a body that physics moves
+  };
+  // Bounds kept beside the sort keys, so the sweep reads one array.
+  struct SweepEntry {
+    float lo, hi;  // on the sweep axis
+    glm::vec3 min, max;
+    uint32_t slot;
+    uint32_t flags;  // kTrigger, kDynamic
+  };
+  struct Contact {
+    uint64_t key;  // (older id << 32) | newer id
+    uint32_t slotA, slotB;
+    bool fresh;  // began this step
+  };
+  struct BvhNode {
+    glm::vec3 lo, hi;
+    uint32_t first;  // leaf: first item; inner: left child (right is left + 1)
+    uint32_t count;  // leaf: item count; inner: 0
+  };
+
+  void Register(Collider* c);
+  void Unregister(Collider* c);
+  void Register(Rigidbody* b);
+  void Unregister(Rigidbody* b);
+  void AdoptExisting();
+
+  void RefreshProxies();
+  void RefreshProxy(uint32_t slot);
+  [[nodiscard]] Rigidbody* BodyAbove(const GameObject* go) const;
+  void SortSweep();
+  void FindPairs();
+  void PushApart();
+  void Dispatch();
+  [[nodiscard]] bool Valid(uint32_t slot, uint32_t id);
+  [[nodiscard]] bool ContactValid(const Contact& c);
+  enum class Call { Enter, Stay, Exit };
+  void Send(const Contact& c, Call call);
+  bool SendTo(GameObject* target, const Collider* self, Collider* other, const Contact& c, Call call);
+
+  void EnsureQueryTree();
+  void BuildNode(uint32_t node, uint32_t first, uint32_t count);
+  template <class Visit>
+  void WalkRay(glm::vec3 origin, glm::vec3 dir, float& maxDistance, Visit&& visit) const;
+
+  Engine& engine_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<Proxy> proxies_;  // by slot
+  std::vector<SweepEntry> sweep_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<std::pair<const GameObject*, Rigidbody*>> bodyIndex_;  // sorted by object, rebuilt per refresh
+  std::vector<Contact> current_;
+  std::vector<Contact> previous_;
+  std::vector<Contact> ended_;
+  std::vector<std::pair<uint32_t, uint32_t>> solids_;
+  std::vector<BvhNode> nodes_;
+  std::vector<uint32_t> treeItems_;
+  int axis_ = 2;         // the track runs along +z
+  bool resort_ = true;   // the sweep order is stale: sort from scratch
+  size_t inserted_ = 0;  // colliders joined since the last sort
+  uint32_t nextId_ = 0;
+  uint64_t version_ = 0;  // bumped on every register / unregister
+  uint64_t steps_ = 0;
+  uint64_t calls_ = 0;  // contact handlers called so far
+  // What the proxies were last refreshed at, and which refresh the query tree is for.
+  uint64_t proxyFrame_ = ~0ull, proxyStep_ = ~0ull, proxyVersion_ = ~0ull;
+  uint64_t refreshes_ = 0;
+  uint64_t treeRefresh_ = ~0ull;
+};
+
+}  // namespace eng

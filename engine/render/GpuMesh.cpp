@@ -1,0 +1,47 @@
+#include "engine/render/GpuMesh.h"
+
+#include <cstddef>
+
+#include "engine/render/Gl.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace eng {
+
+GpuMesh::~GpuMesh() {
+  if (!vao_ || !gl::DeleteVertexArrays) return;
+  gl::DeleteVertexArrays(1, &vao_);
+  gl::DeleteBuffers(1, &vbo_);
+  gl::DeleteBuffers(1, &ibo_);
+}
+
+void GpuMesh::Upload(const MeshData& data) {
+  using V = MeshData::Vertex;
+  gl::GenVertexArrays(1, &vao_);
+  gl::GenBuffers(1, &vbo_);
+  gl::GenBuffers(1, &ibo_);
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(V)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+  gl::EnableVertexAttribArray(ShaderProgram::kPosition);
+  gl::VertexAttribPointer(ShaderProgram::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, position)));
+  gl::EnableVertexAttribArray(ShaderProgram::kNormal);
+  gl::VertexAttribPointer(ShaderProgram::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, normal)));
+  gl::EnableVertexAttribArray(ShaderProgram::kUv);
+  gl::VertexAttribPointer(ShaderProgram::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(V),
+                          reinterpret_cast<void*>(offsetof(V, uv)));
+  gl::BindVertexArray(0);
+  indexCount_ = int(data.indices.size());
+}
+
+void GpuMesh::Draw() const {
+  gl::BindVertexArray(vao_);
+  gl::DrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_SHORT, nullptr);
+}
+
+}  // namespace eng

@@ -1,0 +1,135 @@
+#include "engine/render/MeshData.h"
+
+#include <glm/gtc/constants.hpp>
+
+namespace eng {
+
+MeshData MeshData::Build(PrimitiveMesh mesh) {
+  MeshData m;
+  switch (mesh) {
+    case PrimitiveMesh::Cube:
+      m.BuildCube();
+      break;
+    case PrimitiveMesh::Cylinder:
+      m.BuildCylinder(32);
+      break;
+    case PrimitiveMesh::Sphere:
+      m.BuildSphere(32, 16);
+      break;
+    case PrimitiveMesh::Plane:
+      m.BuildPlane();
+      break;
+    case PrimitiveMesh::Quad:
+      m.BuildQuad();
+      break;
+  }
+  return m;
+}
+
+uint16_t MeshData::AddVertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
+  vertices.push_back({p, n, uv});
+  return uint16_t(vertices.size() - 1);
+}
+
+void MeshData::AddTriangle(uint16_t a, uint16_t b, uint16_t c, glm::vec3 outward) {
+  const glm::vec3 pa = vertices[a].position, pb = vertices[b].position, pc = vertices[c].position;
+  const glm::vec3 n = glm::cross(pb - pa, pc - pa);
+  if (glm::dot(n, n) < 1e-12f) return;
+  if (glm::dot(n, outward) < 0) std::swap(b, c);
+  indices.insert(indices.end(), {a, b, c});
+}
+
+void MeshData::AddQuad(const glm::vec3 (&p)[4], glm::vec3 n, const glm::vec2 (&uv)[4]) {
+  uint16_t i[4];
+  for (int k = 0; k < 4; ++k) i[k] = AddVertex(p[k], n, uv[k]);
+  AddTriangle(i[0], i[1], i[2], n);
+  AddTriangle(i[0], i[2], i[3], n);
+}
+
+void MeshData::BuildCube() {
+  // Per face: its normal and two axes along the face, so each face gets its own
+  // vertices (hard edges) and uvs that run left to right, bottom to top.
+  struct Face {
+    glm::vec3 n, u, v;
+  };
+  const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+                        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}};
+  const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const Face& f : faces) {
+    const glm::vec3 c = f.n * 0.5f, u = f.u * 0.5f, v = f.v * 0.5f;
+    const glm::vec3 p[4] = {c - u - v, c + u - v, c + u + v, c - u + v};
+    AddQuad(p, f.n, uv);
+  }
+}
+
+void MeshData::BuildSphere(int segments, int rings) {
+  const float r = 0.5f;
+  const uint16_t base = uint16_t(vertices.size());
+  for (int y = 0; y <= rings; ++y) {
+    const float v = float(y) / float(rings);
+    const float phi = v * glm::pi<float>();
+    // Exact poles: every vertex of the end rows is the same point.
+    const float ring = (y == 0 || y == rings) ? 0.0f : std::sin(phi);
+    const float height = y == 0 ? -1.0f : y == rings ? 1.0f : -std::cos(phi);
+    for (int x = 0; x <= segments; ++x) {
+      const float u = float(x) / float(segments);
+      // The seam column repeats the first exactly (its own uv), so no crack opens there.
+      const float theta = x == segments ? 0.0f : u * glm::two_pi<float>();
+      const glm::vec3 n(ring * std::cos(theta), height, ring * std::sin(theta));
+      AddVertex(n * r, n, {u, v});
+    }
+  }
+  const int row = segments + 1;
+  for (int y = 0; y < rings; ++y)
+    for (int x = 0; x < segments; ++x) {
+      const uint16_t a = uint16_t(base + y * row + x), b = uint16_t(a + 1), c = uint16_t(a + row),
+                     d = uint16_t(c + 1);
+      const glm::vec3 out = vertices[a].normal + vertices[b].normal + vertices[c].normal + vertices[d].normal;
+      AddTriangle(a, b, d, out);
+      AddTriangle(a, d, c, out);
+    }
+}
+
+void MeshData::BuildCylinder(int segments) {
+  const float r = 0.5f, h = 1.0f;
+  const uint16_t base = uint16_t(vertices.size());
+  for (int x = 0; x <= segments; ++x) {
+    const float u = float(x) / float(segments);
+    const float t = x == segments ? 0.0f : u * glm::two_pi<float>();
+    const glm::vec3 n(std::cos(t), 0, std::sin(t));
+    AddVertex(n * r + glm::vec3(0, -h, 0), n, {u, 0});
+    AddVertex(n * r + glm::vec3(0, h, 0), n, {u, 1});
+  }
+  for (int x = 0; x < segments; ++x) {
+    const uint16_t a = uint16_t(base + 2 * x), b = uint16_t(a + 1), c = uint16_t(a + 2), d = uint16_t(a + 3);
+    const glm::vec3 out = vertices[a].normal + vertices[c].normal;
+    AddTriangle(a, c, d, out);
+    AddTriangle(a, d, b, out);
+  }
+  for (float y : {-h, h}) {
+    const glm::vec3 n(0, y > 0 ? 1 : -1, 0);
+    const uint16_t centre = AddVertex({0, y, 0}, n, {0.5f, 0.5f});
+    const uint16_t first = uint16_t(vertices.size());
+    for (int x = 0; x <= segments; ++x) {
+      const float t = x == segments ? 0.0f : float(x) / float(segments) * glm::two_pi<float>();
+      AddVertex({std::cos(t) * r, y, std::sin(t) * r}, n,
+                {0.5f + 0.5f * std::cos(t), 0.5f + 0.5f * std::sin(t)});
+    }
+    for (int x = 0; x < segments; ++x) AddTriangle(centre, uint16_t(first + x), uint16_t(first + x + 1), n);
+  }
+}
+
+void MeshData::BuildPlane() {
+  const glm::vec3 p[4] = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+  const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  AddQuad(p, {0, 1, 0}, uv);
+}
+
+void MeshData::BuildQuad() {
+  const glm::vec3 p[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+  const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  AddQuad(p, {0, 0, -1}, uv);
+}
+
+}  // namespace eng

@@ -1,0 +1,109 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace eng {
+
+namespace {
+constexpr uint64_t kUnusedFrames = 120;  // a label gone for two seconds gives its texture back
+constexpr int kMaxPixelSize = 512;
+}  // namespace
+
+TextCache::~TextCache() {
+  for (auto& e : entries_) TextureCache::Free(e.texture);
+  for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+  if (ttfStarted_) TTF_Quit();
+}
+
+std::string TextCache::FindFontFile(const std::string& family) {
+  if (family.ends_with(".ttf") || family.ends_with(".otf") || family.ends_with(".ttc")) return family;
+  std::string out;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return out;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (pattern) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        out = reinterpret_cast<const char*>(file);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+  }
+  FcConfigDestroy(config);
+  return out;
+}
+
+bool TextCache::Open(const std::string& family, std::string& error) {
+  if (!ttfStarted_) {
+    if (TTF_Init() != 0) {
+      error = std::string("cannot start the font renderer: ") + TTF_GetError();
+      return false;
+    }
+    ttfStarted_ = true;
+  }
+  file_ = FindFontFile(family);
+  if (file_.empty()) {
+    error = "no font found for \"" + family + "\" (fontconfig)";
+    return false;
+  }
+  if (!Font(32)) {
+    error = "cannot open the font " + file_ + ": " + TTF_GetError();
+    file_.clear();
+    return false;
+  }
+  return true;
+}
+
+TTF_Font* TextCache::Font(int pixelSize) {
+  for (auto& [size, font] : fonts_)
+    if (size == pixelSize) return font;
+  if (file_.empty()) return nullptr;
+  TTF_Font* font = TTF_OpenFont(file_.c_str(), pixelSize);
+  if (font) fonts_.emplace_back(pixelSize, font);
+  return font;
+}
+
+const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, int align, uint64_t frame) {
+  if (text.empty() || file_.empty()) return nullptr;
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  for (auto& e : entries_)
+    if (e.pixelSize == pixelSize && e.align == align && e.text == text) {
+      e.lastUsed = frame;
+      return e.texture.id ? &e : nullptr;
+    }
+  Entry e;
+  e.text = std::string(text);
+  e.pixelSize = pixelSize;
+  e.align = align;
+  e.lastUsed = frame;
+  if (TTF_Font* font = Font(pixelSize)) {
+    TTF_SetFontWrappedAlign(font, align);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (rgba) e.texture = TextureCache::Upload(rgba->pixels, rgba->w, rgba->h, rgba->pitch);
+    if (rgba) SDL_FreeSurface(rgba);
+    if (s) SDL_FreeSurface(s);
+  }
+  entries_.push_back(std::move(e));
+  return entries_.back().texture.id ? &entries_.back() : nullptr;
+}
+
+void TextCache::Trim(uint64_t frame) {
+  std::erase_if(entries_, [&](Entry& e) {
+    if (frame - e.lastUsed <= kUnusedFrames) return false;
+    TextureCache::Free(e.texture);
+    return true;
+  });
+}
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/TextureCache.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+// Text labels rasterised with SDL2_ttf into white textures (the shader tints
+// them), cached by text and pixel size so an unchanged label costs nothing.
+// The font is found through fontconfig by family name ("DejaVu Sans" unless
+// the "ui.font" setting names another, or a .ttf/.otf file path).
+class TextCache {
+ public:
+  struct Entry {
+    std::string text;
+    int pixelSize = 0;
+    int align = 0;  // lines of a multi-line label: 0 left, 1 centre, 2 right
+    TextureCache::Texture texture;
+    uint64_t lastUsed = 0;
+  };
+
+  TextCache() = default;
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // Finds and opens the font; false with error set (text is then not drawn).
+  bool Open(const std::string& family, std::string& error);
+  // The label's texture, or none for empty text or a failed rasterisation.
+  // frame marks the entry as used; entries unused for a while are freed by Trim.
+  const Entry* Get(std::string_view text, int pixelSize, int align, uint64_t frame);
+  void Trim(uint64_t frame);
+
+  // The font file fontconfig picks for family (empty when none matches).
+  [[nodiscard]] static std::string FindFontFile(const std::string& family);
+
+ private:
+  TTF_Font* Font(int pixelSize);
+
+  std::string file_;
+  bool ttfStarted_ = false;
+  std::vector<std::pair<int, TTF_Font*>> fonts_;
+  std::vector<Entry> entries_;
+};
+
+}  // namespace eng

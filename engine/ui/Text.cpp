@@ -1,0 +1,13 @@
+#include "engine/ui/Text.h"
+
+namespace eng {
+
+void Text::VisitFields(FieldVisitor& v) {
+  v.Field("text", text);
+  v.Field("fontSize", fontSize);
+  v.Field("color", color);
+  v.Field("alignment", alignment);
+  v.Field("raycastTarget", raycastTarget);
+}
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/data/FieldVisitor.h"
+#include "engine/scene/Component.h"
+#include "engine/world/Material.h"
+
+namespace eng {
+
+// The built-in meshes, sized as level designers know them: a unit cube, a
+// cylinder 2 high and 1 across, a sphere 1 across, a 10 x 10 plane facing +y,
+// and a unit quad facing -z (toward a camera that looks along +z).
+enum class PrimitiveMesh { Cube = 0, Cylinder = 1, Sphere = 2, Plane = 3, Quad = 4 };
+
+template <>
+struct EnumTraits<PrimitiveMesh> {
+  static constexpr std::string_view names[] = {"Cube", "Cylinder", "Sphere", "Plane", "Quad"};
+};
+
+// Draws a built-in mesh at its object's pose. The primitives have one
+// material slot; materials[0] paints it (none: plain white).
+class MeshRenderer : public Component {
+ public:
+  ENG_TYPE(MeshRenderer)
+  void VisitFields(FieldVisitor& v) override {
+    v.Field("mesh", mesh);
+    v.Field("materials", materials);
+    v.Field("castShadows", castShadows);
+  }
+
+  // The material in slot i, or none when the slot is empty or out of range.
+  [[nodiscard]] Material* GetMaterial(size_t i = 0) const {
+    return i < materials.size() ? materials[i].get() : nullptr;
+  }
+  // Puts material into slot i, growing the list when needed.
+  void SetMaterial(size_t i, Material* material) {
+    if (i >= materials.size()) materials.resize(i + 1);
+    materials[i] = material;
+  }
+  // This renderer's own copy of the material in slot i, made on first use and
+  // put into the slot, so a colour or float change shows on this object only
+  // (the shared asset and every other renderer keep theirs). None when the
+  // slot is empty.
+  [[nodiscard]] Material* GetMaterialInstance(size_t i = 0);
+
+  PrimitiveMesh mesh = PrimitiveMesh::Cube;
+  std::vector<Ref<Material>> materials;
+  bool castShadows = true;  // kept for content; the renderer casts no shadows
+
+ private:
+  std::vector<std::unique_ptr<Material>> instances_;
+};
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+#include "engine/world/ParticleEffect.h"
+
+#include <algorithm>
+#include <glm/gtc/constants.hpp>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+void ParticleEffect::Awake() {
+  particles_.reserve(size_t(std::max(0, count)));
+  if (playOnAwake) Play();
+}
+
+float ParticleEffect::Random01() {
+  rng_ ^= rng_ << 13;
+  rng_ ^= rng_ >> 17;
+  rng_ ^= rng_ << 5;
+  return float(rng_ >> 8) / float(1u << 24);
+}
+
+size_t ParticleEffect::AliveCount() const {
+  return size_t(
+      std::count_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.alive; }));
+}
+
+void ParticleEffect::Emit() {
+  auto it = std::find_if(particles_.begin(), particles_.end(), [](const Particle& p) { return !p.alive; });
+  if (it == particles_.end()) {
+    // Slots grow only up to count; a full effect drops the new particle.
+    if (particles_.size() >= size_t(std::max(0, count))) return;
+    it = particles_.emplace(particles_.end());
+  }
+  // Uniform direction on the upper half sphere: bursts read as bursts, not as a puddle.
+  const float yaw = Random01() * glm::two_pi<float>();
+  const float up = Random01();
+  const float side = std::sqrt(std::max(0.0f, 1 - up * up));
+  const float speed = startSpeed * (0.5f + 0.5f * Random01());
+  it->position = transform().Position();
+  it->velocity = glm::vec3(std::cos(yaw) * side, up, std::sin(yaw) * side) * speed;
+  it->color = startColor;
+  it->age = 0;
+  it->alive = true;
+}
+
+void ParticleEffect::Play() {
+  if (int(particles_.capacity()) < count) particles_.reserve(size_t(std::max(0, count)));
+  emitting_ = true;
+  emitDebt_ = 0;
+  for (int i = 0; i < count; ++i) Emit();
+  if (!loop) emitting_ = false;
+}
+
+void ParticleEffect::Stop() { emitting_ = false; }
+
+void ParticleEffect::Update() {
+  const float dt = GetEngine().GetTime().deltaTime;
+  const float life = std::max(lifetime, 1e-3f);
+  for (auto& p : particles_) {
+    if (!p.alive) continue;
+    p.age += dt;
+    if (p.age >= life) {
+      p.alive = false;
+      continue;
+    }
+    p.velocity.y -= gravity * dt;
+    p.position += p.velocity * dt;
+    p.color = glm::vec4(glm::vec3(startColor), startColor.a * (1 - p.age / life));
+  }
+  if (!emitting_) return;
+  emitDebt_ += dt * float(count) / life;
+  for (; emitDebt_ >= 1; emitDebt_ -= 1) Emit();
+}
+
+}  // namespace eng

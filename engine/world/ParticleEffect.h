@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/data/FieldVisitor.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+// A burst of coloured points from its object's position. Play() sends out
+// `count` particles that fly outward at startSpeed, fall under gravity and
+// fade over `lifetime` seconds of game time; with `loop` set it keeps
+// emitting (count per lifetime) until Stop(). Stop() ends the emission and
+// lets the live particles finish. The renderer draws them as points.
+class ParticleEffect : public Component {
+ public:
+  ENG_TYPE(ParticleEffect)
+  void VisitFields(FieldVisitor& v) override {
+    v.Field("startColor", startColor);
+    v.Field("count", count);
+    v.Field("lifetime", lifetime);
+    v.Field("startSpeed", startSpeed);
+    v.Field("startSize", startSize);
+    v.Field("gravity", gravity);
+    v.Field("loop", loop);
+    v.Field("playOnAwake", playOnAwake);
+  }
+
+  struct Particle {
+    glm::vec3 position{0};
+    glm::vec3 velocity{0};
+    glm::vec4 color{1};
+    float age = 0;
+    bool alive = false;
+  };
+
+  void Awake() override;
+  void Update() override;
+
+  void Play();
+  void Stop();
+  // Emitting, or particles still in the air.
+  [[nodiscard]] bool IsPlaying() const { return emitting_ || AliveCount() > 0; }
+  [[nodiscard]] bool IsEmitting() const { return emitting_; }
+  [[nodiscard]] size_t AliveCount() const;
+  // Every slot; the renderer skips the dead ones.
+  [[nodiscard]] const std::vector<Particle>& Particles() const { return particles_; }
+
+  glm::vec4 startColor{1, 1, 1, 1};
+  int count = 20;
+  float lifetime = 1;  // seconds
+  float startSpeed = 3;
+  float startSize = 0.15f;  // world units
+  float gravity = 4;        // world units per second squared, downward
+  bool loop = false;
+  bool playOnAwake = false;
+
+ private:
+  void Emit();
+  [[nodiscard]] float Random01();
+
+  std::vector<Particle> particles_;
+  bool emitting_ = false;
+  float emitDebt_ = 0;  // particles owed by a looping effect
+  // Own generator: effects must not shift the game's seeded random sequence.
+  uint32_t rng_ = 0x9e3779b9u;
+};
+
+}  // namespace eng

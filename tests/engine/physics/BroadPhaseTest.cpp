@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <utility>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace eng::test {
+namespace {
+
+using Pair = std::pair<int, int>;
+
+// Keeps the set of pairs in contact from what the dispatch says.
+class PairLog : public Component {
+ public:
+  ENG_TYPE(PairLog)
+  PairLog(int index, std::set<Pair>* live, int* mistakes) : index_(index), live_(live), mistakes_(mistakes) {}
+  void OnTriggerEnter(Collider* other) override { live_->insert(Key(other)); }
+  void OnTriggerStay(Collider* other) override {
+    if (!live_->count(Key(other))) ++*mistakes_;  // lasting without a beginning
+  }
+  void OnTriggerExit(Collider* other) override { live_->erase(Key(other)); }
+
+ private:
+  Pair Key(Collider* other) const {
+    const int o = std::stoi(other->gameObject()->Name());
+    return {std::min(index_, o), std::max(index_, o)};
+  }
+  int index_;
+  std::set<Pair>* live_;
+  int* mistakes_;
+};
+
+// A seeded field of turned boxes and spheres, shuffled between steps (small
+// moves and a few long jumps), must give exactly the pairs that testing every
+// pair gives, step after step. Run once spread along z and once along x, so
+// the sweep changes axis midway.
+TEST(BroadPhase, SameContactsAsTestingEveryPair) {
+  for (int spreadAxis : {2, 0}) {
+    SCOPED_TRACE(spreadAxis == 2 ? "spread along z" : "spread along x, then z");
+    std::set<Pair> live;
+    int mistakes = 0;
+    Engine engine;
+    PhysicsWorld physics(engine);
+    std::mt19937 rng(1234 + spreadAxis);
+    std::uniform_real_distribution<float> across(-5, 5), along(0, 150), size(0.3f, 3), angle(0, 360),
+        nudge(-1, 1);
+    std::vector<Collider*> all;
+    auto place = [&](int i) {
+      glm::vec3 p{across(rng), across(rng) * 0.2f, across(rng)};
+      p[spreadAxis] = along(rng);
+      all[size_t(i)]->transform().SetPosition(p);
+    };
+    for (int i = 0; i < 300; ++i) {
+      GameObject* go = engine.CreateObject(std::to_string(i));
+      go->GetTransform().SetEulerAngles({angle(rng), angle(rng), angle(rng)});
+      Collider* c;
+      if (i % 4 == 0) {
+        auto* s = go->AddComponent<SphereCollider>();
+        s->radius = size(rng) * 0.5f;
+        c = s;
+      } else {
+        auto* b = go->AddComponent<BoxCollider>();
+        b->size = {size(rng), size(rng), size(rng)};
+        c = b;
+      }
+      c->isTrigger = i % 3 != 1;  // some solid: they only meet triggers
+      go->AddComponent<PairLog>(i, &live, &mistakes);
+      all.push_back(c);
+      place(i);
+    }
+    size_t most = 0;
+    for (int step = 0; step < 12; ++step) {
+      if (step == 6 && spreadAxis == 0)
+        for (Collider* c : all) {  // the field turns to run along z
+          glm::vec3 p = c->transform().Position();
+          std::swap(p.x, p.z);
+          c->transform().SetPosition(p);
+        }
+      for (size_t i = 0; i < all.size(); ++i) {
+        if (i % 37 == size_t(step)) {
+          place(int(i));
+        } else {
+          glm::vec3 p = all[i]->transform().Position() + glm::vec3(nudge(rng), 0, nudge(rng)) * 0.7f;
+          all[i]->transform().SetPosition(p);
+        }
+      }
+      engine.Step(kStep);
+      std::set<Pair> expected;
+      for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j)
+          if ((all[i]->isTrigger || all[j]->isTrigger) &&
+              PhysicsWorld::Overlaps(all[i]->WorldShape(), all[j]->WorldShape()))
+            expected.insert({int(i), int(j)});
+      ASSERT_EQ(live, expected) << "step " << step;
+      most = std::max(most, expected.size());
+    }
+    EXPECT_EQ(mistakes, 0);
+    EXPECT_GT(most, 40u);  // a field with real traffic
+  }
+}
+
+}  // namespace
+}  // namespace eng::test
