@@ -1,7 +1,9 @@
-// Physics costs on a level-sized field: one contact step with 2,000 colliders
-// moving along the track (goal: at most 100 us, no allocation), and 1,000 ray
-// casts of 300 units (goal: at most 1 ms, hits exactly as testing every
-// collider gives).
+// Physics costs with 2,000 colliders moving along a track: one contact step
+// (goal: at most 100 us, no allocation) and 1,000 ray casts of 300 units (goal:
+// at most 1 ms, hits exactly as testing every collider gives). Two fields: a
+// level (gates, pickups and obstacles about a unit across, one per unit of
+// track) and a crowd (bigger pieces packed eight times as tight, so most of
+// them overlap something), to show how the step grows with its contacts.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -33,25 +35,27 @@ size_t gAllocations = 0;  // one thread: a plain counter will do
 namespace {
 
 constexpr int kColliders = 2000;
-constexpr float kTrackLength = 1000;
 constexpr float kRayLength = 300;
 constexpr int kRays = 1000;
 
-// Gates, pickups, obstacles and cars on a 1,000-unit track, 8 units wide:
-// boxes and spheres, turned a little, half of them triggers, each with its own
-// speed along +z (wrapping at the end of the track).
+enum Kind { kLevel, kCrowd };
+
+// Boxes and spheres on a track 8 units wide, a quarter of the boxes turned a
+// little, half of them triggers, each with its own speed along +z (wrapping at
+// the end of the track).
 struct Field {
   eng::Engine engine;
   eng::PhysicsWorld physics{engine};
   std::vector<eng::Transform*> movers;
   std::vector<float> speeds;
   std::vector<eng::Collider*> colliders;
+  float trackLength;
 
-  Field() {
+  explicit Field(int kind) : trackLength(kind == kLevel ? 2000.0f : 250.0f) {
     eng::Log::SetEcho(false);
     std::mt19937 rng(42);
-    std::uniform_real_distribution<float> x(-4, 4), z(0, kTrackLength), size(0.5f, 3), yaw(-30, 30),
-        speed(0, 15);
+    std::uniform_real_distribution<float> x(-4, 4), z(0, trackLength), yaw(-30, 30), speed(0, 15);
+    std::uniform_real_distribution<float> size(0.5f, kind == kLevel ? 1.5f : 3.0f);
     for (int i = 0; i < kColliders; ++i) {
       eng::GameObject* go = engine.CreateObject("c");
       go->GetTransform().SetPosition({x(rng), 0.5f, z(rng)});
@@ -77,14 +81,14 @@ struct Field {
     for (size_t i = 0; i < movers.size(); ++i) {
       glm::vec3 p = movers[i]->LocalPosition();
       p.z += speeds[i] * 0.02f;
-      if (p.z > kTrackLength) p.z -= kTrackLength;
+      if (p.z > trackLength) p.z -= trackLength;
       movers[i]->SetLocalPosition(p);
     }
   }
 };
 
 void BM_ContactStep(benchmark::State& state) {
-  Field f;
+  Field f(int(state.range(0)));
   for (int i = 0; i < 20; ++i) {  // warm: buffers at their working size
     f.Move();
     f.physics.FixedStep();
@@ -103,13 +107,13 @@ void BM_ContactStep(benchmark::State& state) {
   state.counters["allocs_per_step"] =
       benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ContactStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ContactStep)->Arg(kLevel)->Arg(kCrowd)->Unit(benchmark::kMicrosecond);
 
 struct RaySet {
   std::vector<glm::vec3> origins, dirs;
-  RaySet() {
+  explicit RaySet(float trackLength) {
     std::mt19937 rng(9);
-    std::uniform_real_distribution<float> x(-4, 4), z(0, kTrackLength), unit(-1, 1);
+    std::uniform_real_distribution<float> x(-4, 4), z(0, trackLength), unit(-1, 1);
     for (int i = 0; i < kRays; ++i) {
       origins.push_back({x(rng), 0.5f, z(rng)});
       // Half straight down the track (the long case), half any way about.
@@ -147,8 +151,8 @@ int CastAll(Field& f, const RaySet& rays) {
 // 1,000 rays in a frame whose colliders have all moved: includes refreshing
 // the shapes and rebuilding the query tree once.
 void BM_Raycast1000AfterMove(benchmark::State& state) {
-  Field f;
-  const RaySet rays;
+  Field f(int(state.range(0)));
+  const RaySet rays(f.trackLength);
   f.physics.FixedStep();
   if (!ExactHits(f, rays)) state.SkipWithError("ray hits differ from testing every collider");
   int hits = 0;
@@ -161,12 +165,12 @@ void BM_Raycast1000AfterMove(benchmark::State& state) {
   }
   state.counters["hits"] = hits;
 }
-BENCHMARK(BM_Raycast1000AfterMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raycast1000AfterMove)->Arg(kLevel)->Arg(kCrowd)->Unit(benchmark::kMicrosecond);
 
 // The same rays with the tree already built (further queries in one frame).
 void BM_Raycast1000(benchmark::State& state) {
-  Field f;
-  const RaySet rays;
+  Field f(int(state.range(0)));
+  const RaySet rays(f.trackLength);
   f.physics.FixedStep();
   CastAll(f, rays);
   size_t allocations = 0;
@@ -179,7 +183,7 @@ void BM_Raycast1000(benchmark::State& state) {
   state.counters["hits"] = hits;
   state.counters["allocs"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_Raycast1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raycast1000)->Arg(kLevel)->Arg(kCrowd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

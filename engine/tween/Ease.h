@@ -45,8 +45,9 @@ enum class Ease : uint8_t {
 
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 
-// The one table of curves, indexed by the enum (defined in Ease.cpp). Read it
-// through Evaluate.
+// The one table of curves, indexed by the enum (defined in Ease.cpp). Its
+// curves are not pinned at the ends; the tween pass reads it directly only
+// strictly inside a loop. Everything else goes through Evaluate.
 extern const std::array<float (*)(float), kEaseCount> kEaseCurves;
 
 // The curve at t, with t clamped to [0, 1]. Exactly 0 at t = 0 and exactly 1 at

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -113,6 +114,11 @@ struct alignas(64) TweenService::Record {
 // ---- Tween handle ---------------------------------------------------------
 
 Tween Tween::SetEase(Ease ease) const {
+  // Checked here so the pass can index the curve table blind.
+  if (static_cast<size_t>(ease) >= kEaseCurves.size()) {
+    Log::Error("SetEase: no ease curve has number " + std::to_string(static_cast<int>(ease)));
+    return *this;
+  }
   if (auto* r = TweenService::Resolve(*this)) r->ease = ease;
   return *this;
 }
@@ -391,7 +397,7 @@ size_t TweenService::KillAll(Object* target) {
   return n;
 }
 
-size_t TweenService::KillAll(Transform& target) { return KillAll(target.Owner()); }
+size_t TweenService::KillAll(const Transform& target) { return KillAll(target.Owner()); }
 
 bool TweenService::IsTweening(Object* target) const {
   if (!target) return false;
@@ -403,7 +409,7 @@ bool TweenService::IsTweening(Object* target) const {
   return false;
 }
 
-bool TweenService::IsTweening(Transform& target) const { return IsTweening(target.Owner()); }
+bool TweenService::IsTweening(const Transform& target) const { return IsTweening(target.Owner()); }
 
 size_t TweenService::ActiveCount() const {
   // Counted, not kept: a tween whose object died since the last step is over.
@@ -455,8 +461,7 @@ void TweenService::Sweep() {
 
 void TweenService::TweenStep() {
   const Time& time = engine_.GetTime();
-  const auto scaled = static_cast<double>(time.deltaTime);
-  const auto real = static_cast<double>(time.unscaledDeltaTime);
+  const double frame[2] = {time.deltaTime, time.unscaledDeltaTime};  // by the unscaled flag
   // Tweens started by callbacks during the pass wait for the next frame.
   const size_t n = active_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -466,7 +471,7 @@ void TweenService::TweenStep() {
       MarkKilled(r);
       continue;
     }
-    const double dt = (r.unscaled ? real : scaled) * r.timeScale;
+    const double dt = frame[r.unscaled] * r.timeScale;
     if (r.started) {
       if (!(dt > 0)) continue;  // frozen: time scale 0
       r.elapsed += dt;
@@ -661,11 +666,15 @@ bool TweenService::EndLoops(Record& r) {
 [[gnu::always_inline]] inline void TweenService::Advance(Record& r) {
   bool done = false;
   if (r.elapsed + kLoopSlack >= r.duration) done = EndLoops(r);
-  // No clamp: Evaluate pins anything outside [0, 1] (the loop slack can leave
-  // elapsed a hair below 0).
-  float t = 1.0f;
-  if (!done && r.duration > 0.0) t = static_cast<float>(r.elapsed * r.invDuration);
-  const float e = Evaluate(r.ease, r.reversed ? 1.0f - t : t);
+  float e;
+  if (!done && r.duration > 0.0) {
+    // Inside the loop t is in [0, 1) (less a hair of slack), so the curve is
+    // read straight from the table: Evaluate's pinning is only for the ends.
+    const auto t = static_cast<float>(r.elapsed * r.invDuration);
+    e = kEaseCurves[static_cast<size_t>(r.ease)](r.reversed ? 1.0f - t : t);
+  } else {
+    e = r.reversed ? 0.0f : 1.0f;  // the pinned end of the loop
+  }
   if (r.kind < Kind::Number)
     WriteTransform(r, glm::vec3(r.base) + glm::vec3(r.change) * e);
   else

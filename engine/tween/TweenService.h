@@ -211,9 +211,9 @@ class TweenService : public EngineSystem {
   // Kills every tween whose target or owner is `target` (for transform tweens
   // the transform's object); returns how many.
   size_t KillAll(Object* target);
-  size_t KillAll(Transform& target);
+  size_t KillAll(const Transform& target);
   [[nodiscard]] bool IsTweening(Object* target) const;
-  [[nodiscard]] bool IsTweening(Transform& target) const;
+  [[nodiscard]] bool IsTweening(const Transform& target) const;
   // Tweens running or waiting out their delay.
   [[nodiscard]] size_t ActiveCount() const;
   // Records the pool holds (grows only when every one is in use).

@@ -547,10 +547,35 @@ TEST_F(TweenTest, AccessorTweensDriveComponentValues) {
   EXPECT_NEAR(probe->color.a, 0.5f, 1e-5f);
   EXPECT_TRUE(tweens.IsTweening(probe));
   EXPECT_FALSE(tweens.IsTweening(go));  // the component is the target, not its object
+}
 
+TEST_F(TweenTest, BadArgumentsAreReportedOrReadSensibly) {
+  GameObject* go = engine.CreateObject("Bar");
+  TweenProbe* probe = go->AddComponent<TweenProbe>();
   EXPECT_FALSE(tweens.Float(nullptr, nullptr, nullptr, 1, 1).IsActive());
-  ASSERT_EQ(Log::ErrorCount(), 1);
-  EXPECT_NE(Log::Lines().back().text.find("Float tween"), std::string::npos);
+  EXPECT_FALSE(tweens.Vec4(probe, nullptr, nullptr, glm::vec4(1), 1).IsActive());
+  Transform& tr = Make();
+  Tween odd = tweens.MoveX(tr, 1, 1.0f).SetEase(Ease::Linear).SetEase(static_cast<Ease>(200));
+  ASSERT_EQ(Log::ErrorCount(), 3);
+  EXPECT_NE(Log::Lines()[0].text.find("Float tween"), std::string::npos);
+  EXPECT_NE(Log::Lines()[1].text.find("Vec4 tween"), std::string::npos);
+  EXPECT_NE(Log::Lines()[2].text.find("SetEase"), std::string::npos);
+
+  Transform& instant = Make();
+  Transform& once = Make();
+  Transform& frozen = Make();
+  int instantDone = 0, onceDone = 0;
+  tweens.MoveX(instant, 3, -1.0f).OnComplete([&] { ++instantDone; });  // no length: ends at once
+  tweens.MoveX(once, 3, 0.5f).SetLoops(0).OnComplete([&] { ++onceDone; });
+  tweens.MoveX(frozen, 3, 0.5f).SetTimeScale(-2);
+  engine.Step(0.25f);
+  EXPECT_NEAR(tr.Position().x, 0.25f, 1e-5f);  // still linear
+  EXPECT_EQ(instantDone, 1);
+  EXPECT_EQ(instant.Position().x, 3.0f);
+  engine.Step(0.25f);
+  EXPECT_EQ(onceDone, 1);
+  EXPECT_EQ(frozen.Position().x, 0.0f);
+  EXPECT_TRUE(odd.IsActive());
 }
 
 TEST_F(TweenTest, PoolGrowsWhenExhaustedAndReusesSlots) {
