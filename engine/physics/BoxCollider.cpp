@@ -1,19 +1,20 @@
 #include "engine/physics/BoxCollider.h"
 
+#include <cmath>
+
 namespace eng {
 
-ColliderShape BoxCollider::ShapeAt(const ColliderPose& pose) const {
-  ColliderShape s;
+void BoxCollider::Orient(glm::quat rotation, glm::vec3 scale, ColliderShape& s, glm::vec3& reach) const {
+  const glm::mat3 m = glm::mat3_cast(rotation);
+  const glm::vec3 h = glm::abs(size * scale) * 0.5f;
   s.kind = ColliderShape::Kind::Box;
-  s.center = pose.position + pose.rotation * (pose.scale * center);
-  s.axes = glm::mat3_cast(pose.rotation);
-  s.aligned = s.axes == glm::mat3(1);
-  s.halfExtents = glm::abs(size * pose.scale) * 0.5f;
-  const glm::vec3 reach = glm::abs(s.axes[0]) * s.halfExtents.x + glm::abs(s.axes[1]) * s.halfExtents.y +
-                          glm::abs(s.axes[2]) * s.halfExtents.z;
-  s.boundsMin = s.center - reach;
-  s.boundsMax = s.center + reach;
-  return s;
+  s.center = m * (scale * center);
+  s.axes = m;
+  s.halfExtents = h;
+  s.radius = 0;
+  // A unit diagonal in a rotation matrix leaves no room for anything else.
+  s.aligned = m[0].x == 1 && m[1].y == 1 && m[2].z == 1;
+  reach = glm::abs(m[0]) * h.x + glm::abs(m[1]) * h.y + glm::abs(m[2]) * h.z;
 }
 
 }  // namespace eng

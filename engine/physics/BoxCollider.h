@@ -11,9 +11,12 @@ class BoxCollider : public Collider {
     Collider::VisitFields(v);
     v.Field("size", size);
   }
-  [[nodiscard]] ColliderShape ShapeAt(const ColliderPose& pose) const override;
 
   glm::vec3 size{1};
+
+ private:
+  void Orient(glm::quat rotation, glm::vec3 scale, ColliderShape& out, glm::vec3& reach) const override;
+  [[nodiscard]] glm::vec3 Extent() const override { return size; }
 };
 
 }  // namespace eng

@@ -60,7 +60,7 @@ class Collider : public Component {
   // The volume as the transforms stand now.
   [[nodiscard]] ColliderShape WorldShape() const;
   // The volume for a given pose of the object.
-  [[nodiscard]] virtual ColliderShape ShapeAt(const ColliderPose& pose) const = 0;
+  [[nodiscard]] ColliderShape ShapeAt(const ColliderPose& pose) const;
   // A ray against this collider alone (direction need not be unit length). A
   // ray that starts inside the volume does not hit it. False when missed.
   bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit) const;
@@ -73,6 +73,22 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  // The part of the volume that only turning or scaling changes: every field
+  // of out, with its center taken from the object's position, and the half
+  // size of its bounds. An object that only travels keeps it, so the world
+  // keeps it too.
+  virtual void Orient(glm::quat rotation, glm::vec3 scale, ColliderShape& out, glm::vec3& reach) const = 0;
+  // The subclass's own size fields, so the world sees them edited.
+  [[nodiscard]] virtual glm::vec3 Extent() const = 0;
+  // The object's pose, unless the collider is off or something up its chain waits to be destroyed.
+  bool LivePose(ColliderPose& pose) const;
+  // Moves an oriented volume to the object's position.
+  static void Place(ColliderShape& s, glm::vec3 position, glm::vec3 offset, glm::vec3 reach) {
+    s.center = position + offset;
+    s.boundsMin = s.center - reach;
+    s.boundsMax = s.center + reach;
+  }
+
   PhysicsWorld* world_ = nullptr;  // set while registered
   uint32_t slot_ = 0;
   uint32_t id_ = 0;  // new on every registration, so stale contacts never match

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
 #include <limits>
 
 #include "engine/physics/Rigidbody.h"
@@ -16,6 +18,9 @@ constexpr size_t kReserveContacts = 4096;
 constexpr uint32_t kLeafSize = 4;
 constexpr int kMaxTreeDepth = 64;
 constexpr uint32_t kTrigger = 1, kDynamic = 2;
+// A refitted tree keeps its shape while things travel; once its boxes have
+// grown this much overall, building it again pays.
+constexpr float kRefitGrowth = 1.3f;
 
 std::vector<PhysicsWorld*>& Worlds() {
   static std::vector<PhysicsWorld*> worlds;
@@ -34,73 +39,95 @@ uint64_t KeyOf(uint32_t idA, uint32_t idB) {
   return (uint64_t(std::min(idA, idB)) << 32) | std::max(idA, idB);
 }
 
-// Separating axes of two oriented boxes (the 3 + 3 face normals and the 9 edge
-// crossings). Parallel edge pairs are skipped rather than padded with an
-// epsilon: their crossing repeats a face test, and padding would make
-// axis-aligned boxes a hair apart overlap.
-bool BoxBox(const ColliderShape& a, const ColliderShape& b, glm::vec3* normal, float* depth) {
-  const glm::vec3 d = b.center - a.center;
+// One box pair, measured in a's frame: r[i][j] = a_i . b_j, ar = |r|, t = the
+// centre offset in a's axes.
+struct BoxPair {
+  const ColliderShape& a;
+  const ColliderShape& b;
   float r[3][3], ar[3][3];
-  glm::vec3 t;
-  for (int i = 0; i < 3; ++i) {
-    t[i] = glm::dot(d, a.axes[i]);
-    for (int j = 0; j < 3; ++j) {
-      r[i][j] = glm::dot(a.axes[i], b.axes[j]);
-      ar[i][j] = std::fabs(r[i][j]);
-    }
-  }
-  const glm::vec3& ha = a.halfExtents;
-  const glm::vec3& hb = b.halfExtents;
+  float t[3];
+  float ha[3], hb[3];  // plain arrays: glm's operator[] is a switch
+  bool deep;           // the least overlap and its axis are wanted
   float best = kInf;
   glm::vec3 bestAxis{0, 1, 0};
-  auto test = [&](float dist, float reach, glm::vec3 axis) {
+
+  // dist and reach measured along axis, scaled by len.
+  bool Apart(float dist, float reach, float len, const glm::vec3& axis) {
     const float overlap = reach - std::fabs(dist);
-    if (overlap < 0) return false;
-    if (overlap < best) {
-      best = overlap;
-      bestAxis = dist < 0 ? -axis : axis;
+    if (overlap < 0) return true;
+    if (deep && overlap < best * len) {
+      best = overlap / len;
+      bestAxis = (dist < 0 ? -axis : axis) / len;
     }
-    return true;
-  };
-  for (int i = 0; i < 3; ++i)
-    if (!test(t[i], ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2], a.axes[i])) return false;
-  for (int j = 0; j < 3; ++j) {
-    const float dist = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-    if (!test(dist, ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j] + hb[j], b.axes[j])) return false;
+    return false;
   }
+  template <int I>
+  bool FaceA() {
+    return Apart(t[I], ha[I] + hb[0] * ar[I][0] + hb[1] * ar[I][1] + hb[2] * ar[I][2], 1, a.axes[I]);
+  }
+  template <int J>
+  bool FaceB() {
+    const float dist = t[0] * r[0][J] + t[1] * r[1][J] + t[2] * r[2][J];
+    return Apart(dist, ha[0] * ar[0][J] + ha[1] * ar[1][J] + ha[2] * ar[2][J] + hb[J], 1, b.axes[J]);
+  }
+  // Edge of a along I crossed with edge of b along J. Parallel edges are
+  // skipped rather than padded with an epsilon: their crossing repeats a face
+  // test, and padding would make axis-aligned boxes a hair apart overlap.
+  template <int I, int J>
+  bool Edges() {
+    constexpr int i1 = (I + 1) % 3, i2 = (I + 2) % 3, j1 = (J + 1) % 3, j2 = (J + 2) % 3;
+    const float len2 = 1.0f - r[I][J] * r[I][J];
+    if (len2 < 1e-6f) return false;
+    const float reach = ha[i1] * ar[i2][J] + ha[i2] * ar[i1][J] + hb[j1] * ar[I][j2] + hb[j2] * ar[I][j1];
+    const float dist = t[i2] * r[i1][J] - t[i1] * r[i2][J];
+    if (!deep) return std::fabs(dist) > reach;  // no normalising needed just to part them
+    return Apart(dist, reach, std::sqrt(len2), glm::cross(a.axes[I], b.axes[J]));
+  }
+};
+
+// Separating axes of two oriented boxes: the 3 + 3 face normals and the 9 edge crossings.
+bool BoxBox(const ColliderShape& a, const ColliderShape& b, glm::vec3* normal, float* depth) {
+  BoxPair p{a,
+            b,
+            {},
+            {},
+            {},
+            {a.halfExtents.x, a.halfExtents.y, a.halfExtents.z},
+            {b.halfExtents.x, b.halfExtents.y, b.halfExtents.z},
+            normal != nullptr};
+  const glm::vec3 d = b.center - a.center;
   for (int i = 0; i < 3; ++i) {
-    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    p.t[i] = glm::dot(d, a.axes[i]);
     for (int j = 0; j < 3; ++j) {
-      const float len2 = 1.0f - r[i][j] * r[i][j];
-      if (len2 < 1e-6f) continue;
-      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-      const float len = std::sqrt(len2);
-      const float ra = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
-      const float rb = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
-      const float dist = t[i2] * r[i1][j] - t[i1] * r[i2][j];
-      if (!test(dist / len, (ra + rb) / len, glm::cross(a.axes[i], b.axes[j]) / len)) return false;
+      p.r[i][j] = glm::dot(a.axes[i], b.axes[j]);
+      p.ar[i][j] = std::fabs(p.r[i][j]);
     }
   }
-  if (normal) *normal = bestAxis;
-  if (depth) *depth = best;
+  if (p.FaceA<0>() || p.FaceA<1>() || p.FaceA<2>() || p.FaceB<0>() || p.FaceB<1>() || p.FaceB<2>())
+    return false;
+  if (p.Edges<0, 0>() || p.Edges<0, 1>() || p.Edges<0, 2>() || p.Edges<1, 0>() || p.Edges<1, 1>() ||
+      p.Edges<1, 2>() || p.Edges<2, 0>() || p.Edges<2, 1>() || p.Edges<2, 2>())
+    return false;
+  if (normal) *normal = p.bestAxis;
+  if (depth) *depth = p.best;
   return true;
 }
 
 // Normal points from the sphere to the box.
 bool SphereBox(const ColliderShape& s, const ColliderShape& b, glm::vec3* normal, float* depth) {
   const glm::vec3 d = s.center - b.center;
-  glm::vec3 local, clamped;
+  const float h[3] = {b.halfExtents.x, b.halfExtents.y, b.halfExtents.z};
+  float local[3], off[3];
   for (int i = 0; i < 3; ++i) {
     local[i] = glm::dot(d, b.axes[i]);
-    clamped[i] = std::clamp(local[i], -b.halfExtents[i], b.halfExtents[i]);
+    off[i] = local[i] - std::clamp(local[i], -h[i], h[i]);
   }
-  const glm::vec3 off = local - clamped;
-  const float dist2 = glm::dot(off, off);
+  const float dist2 = off[0] * off[0] + off[1] * off[1] + off[2] * off[2];
   if (dist2 > s.radius * s.radius) return false;
   if (!normal) return true;
   if (dist2 > 1e-12f) {
     const float dist = std::sqrt(dist2);
-    *normal = -(b.axes * off) / dist;
+    *normal = -(b.axes * glm::vec3(off[0], off[1], off[2])) / dist;
     *depth = s.radius - dist;
     return true;
   }
@@ -108,7 +135,7 @@ bool SphereBox(const ColliderShape& s, const ColliderShape& b, glm::vec3* normal
   int axis = 0;
   float room = kInf;
   for (int i = 0; i < 3; ++i) {
-    const float left = b.halfExtents[i] - std::fabs(local[i]);
+    const float left = h[i] - std::fabs(local[i]);
     if (left < room) {
       room = left;
       axis = i;
@@ -153,20 +180,37 @@ bool BoundsOverlap(const ColliderShape& a, const ColliderShape& b) {
 }
 
 // Entry distance of a ray into a box of bounds, or infinity; inv is 1 / direction
-// with zero components replaced by a huge value (no NaN from 0 * inf).
-float RayBounds(glm::vec3 lo, glm::vec3 hi, glm::vec3 origin, glm::vec3 inv, float maxDistance) {
-  const glm::vec3 t1 = (lo - origin) * inv, t2 = (hi - origin) * inv;
-  const glm::vec3 tn = glm::min(t1, t2), tf = glm::max(t1, t2);
-  const float enter = std::max({tn.x, tn.y, tn.z, 0.0f});
-  const float leave = std::min({tf.x, tf.y, tf.z, maxDistance});
+// with zero components replaced by a huge value (no NaN from 0 * inf). Written
+// out per axis: the query's inner loop.
+[[gnu::always_inline]] inline float RayBounds(const glm::vec3& lo, const glm::vec3& hi,
+                                              const glm::vec3& origin, const glm::vec3& inv,
+                                              float maxDistance) {
+  const float x1 = (lo.x - origin.x) * inv.x, x2 = (hi.x - origin.x) * inv.x;
+  const float y1 = (lo.y - origin.y) * inv.y, y2 = (hi.y - origin.y) * inv.y;
+  const float z1 = (lo.z - origin.z) * inv.z, z2 = (hi.z - origin.z) * inv.z;
+  const float enter =
+      std::max(std::max(std::min(x1, x2), std::min(y1, y2)), std::max(std::min(z1, z2), 0.0f));
+  const float leave =
+      std::min(std::min(std::max(x1, x2), std::max(y1, y2)), std::min(std::max(z1, z2), maxDistance));
   return enter <= leave ? enter : kInf;
 }
+
+// Widens lo / hi to take in [a, b].
+[[gnu::always_inline]] inline void Grow(glm::vec3& lo, glm::vec3& hi, const glm::vec3& a,
+                                        const glm::vec3& b) {
+  lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
+  hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
+}
+
+// One component by index without glm's switch.
+[[gnu::always_inline]] inline float At(const glm::vec3& v, int axis) { return glm::value_ptr(v)[axis]; }
 
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   slots_.reserve(kReserveColliders);
   proxies_.reserve(kReserveColliders);
+  shapes_.reserve(kReserveColliders);
   sweep_.reserve(kReserveColliders);
   freeSlots_.reserve(kReserveColliders);
   treeItems_.reserve(kReserveColliders);
@@ -224,13 +268,14 @@ void PhysicsWorld::Register(Collider* c) {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
     proxies_.emplace_back();
+    shapes_.emplace_back();
   }
   slots_[slot] = {c, ++nextId_, ~0ull, false};
   proxies_[slot].live = false;
   c->world_ = this;
   c->slot_ = slot;
   c->id_ = slots_[slot].id;
-  sweep_.push_back({kInf, kInf, glm::vec3(0), glm::vec3(0), slot, 0});
+  sweep_.push_back({kInf, kInf, glm::vec3(0), glm::vec3(0), slot, 0, nullptr, nullptr});
   ++inserted_;
   ++version_;
 }
@@ -277,27 +322,43 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
   Proxy& p = proxies_[slot];
   Slot& s = slots_[slot];
   Collider* c = s.collider;
+  ColliderPose pose;
   s.checkedAt = calls_;
-  s.live = c && Live(*c);
-  if (!s.live) {
-    p.live = false;
-    return;
-  }
+  s.live = c && c->LivePose(pose);
+  p.live = s.live;
+  if (!s.live) return;
   GameObject* go = c->gameObject();
-  p.shape = c->ShapeAt(Collider::PoseOf(*go));
+  const Proxy::Form form{s.id, pose.rotation, pose.scale, c->center, c->Extent()};
+  static_assert(sizeof(Proxy::Form) == 14 * sizeof(float), "no padding to compare");
+  if (std::memcmp(&form, &p.form, sizeof form) != 0) {
+    c->Orient(pose.rotation, pose.scale, shapes_[slot], p.reach);
+    p.offset = shapes_[slot].center;
+    p.form = form;
+  }
+  Collider::Place(shapes_[slot], pose.position, p.offset, p.reach);
   p.object = go;
-  p.body = BodyAbove(go);
+  p.body = bodyIndex_.empty() ? nullptr : BodyAbove(go);
   p.bodyObject = p.body ? p.body->gameObject() : nullptr;
   p.trigger = c->isTrigger;
   p.dynamic = p.body && !p.body->isKinematic;
-  p.live = true;
 }
 
 void PhysicsWorld::RefreshProxies() {
   bodyIndex_.clear();
   for (Rigidbody* b : bodies_) bodyIndex_.emplace_back(b->gameObject(), b);
   std::sort(bodyIndex_.begin(), bodyIndex_.end());
-  for (uint32_t s = 0; s < slots_.size(); ++s) RefreshProxy(s);
+  // In sweep order: every registered collider has one entry, written as its proxy is.
+  for (SweepEntry& e : sweep_) {
+    RefreshProxy(e.slot);
+    const Proxy& p = proxies_[e.slot];
+    e.min = shapes_[e.slot].boundsMin;
+    e.max = shapes_[e.slot].boundsMax;
+    e.lo = p.live ? At(e.min, axis_) : kInf;
+    e.hi = p.live ? At(e.max, axis_) : kInf;
+    e.flags = (p.trigger ? kTrigger : 0) | (p.dynamic ? kDynamic : 0);
+    e.object = p.object;
+    e.body = p.body;
+  }
   proxyFrame_ = engine_.GetTime().frameCount;
   proxyStep_ = steps_;
   proxyVersion_ = version_;
@@ -308,33 +369,33 @@ void PhysicsWorld::SyncTransforms() { RefreshProxies(); }
 
 void PhysicsWorld::SortSweep() {
   // Sweep along the axis the colliders spread most on; switch only on a clear
-  // lead, since every switch costs a full sort.
-  glm::dvec3 sum{0}, sum2{0};
-  size_t n = 0;
-  for (const Proxy& p : proxies_) {
-    if (!p.live) continue;
-    const glm::dvec3 c = glm::dvec3(p.shape.boundsMin + p.shape.boundsMax) * 0.5;
-    sum += c;
-    sum2 += c * c;
-    ++n;
-  }
-  if (n > 1) {
-    const glm::dvec3 var = sum2 / double(n) - (sum / double(n)) * (sum / double(n));
-    int best = 0;
-    for (int a = 1; a < 3; ++a)
-      if (var[a] > var[best]) best = a;
-    if (best != axis_ && var[best] > 1.5 * var[axis_]) {
-      axis_ = best;
-      resort_ = true;
+  // lead, since every switch costs a full sort. The spread changes slowly, so
+  // it is looked at now and then.
+  if (resort_ || inserted_ > 0 || steps_ % 32 == 0) {
+    glm::dvec3 sum{0}, sum2{0};
+    size_t n = 0;
+    for (const SweepEntry& e : sweep_) {
+      if (e.lo == kInf) continue;
+      const glm::dvec3 c = glm::dvec3(e.min + e.max) * 0.5;
+      sum += c;
+      sum2 += c * c;
+      ++n;
     }
-  }
-  for (SweepEntry& e : sweep_) {
-    const Proxy& p = proxies_[e.slot];
-    e.lo = p.live ? p.shape.boundsMin[axis_] : kInf;
-    e.hi = p.live ? p.shape.boundsMax[axis_] : kInf;
-    e.min = p.shape.boundsMin;
-    e.max = p.shape.boundsMax;
-    e.flags = (p.trigger ? kTrigger : 0) | (p.dynamic ? kDynamic : 0);
+    if (n > 1) {
+      const glm::dvec3 var = sum2 / double(n) - (sum / double(n)) * (sum / double(n));
+      int best = 0;
+      for (int a = 1; a < 3; ++a)
+        if (var[a] > var[best]) best = a;
+      if (best != axis_ && var[best] > 1.5 * var[axis_]) {
+        axis_ = best;
+        resort_ = true;
+        for (SweepEntry& e : sweep_)
+          if (e.lo != kInf) {
+            e.lo = At(e.min, axis_);
+            e.hi = At(e.max, axis_);
+          }
+      }
+    }
   }
   if (resort_ || inserted_ > 32) {
     std::sort(sweep_.begin(), sweep_.end(),
@@ -342,6 +403,7 @@ void PhysicsWorld::SortSweep() {
   } else {
     // Frame to frame the order barely changes: insertion sort is close to linear.
     for (size_t i = 1; i < sweep_.size(); ++i) {
+      if (!(sweep_[i - 1].lo > sweep_[i].lo)) continue;
       const SweepEntry e = sweep_[i];
       size_t j = i;
       for (; j > 0 && sweep_[j - 1].lo > e.lo; --j) sweep_[j] = sweep_[j - 1];
@@ -366,10 +428,8 @@ void PhysicsWorld::FindPairs() {
         continue;
       const uint32_t either = ei.flags | ej.flags;
       if (!(either & (kTrigger | kDynamic))) continue;  // two static solids
-      const Proxy& a = proxies_[ei.slot];
-      const Proxy& b = proxies_[ej.slot];
-      if (a.object == b.object || (a.body && a.body == b.body)) continue;
-      if (!Penetration(a.shape, b.shape, nullptr, nullptr)) continue;
+      if (ei.object == ej.object || (ei.body && ei.body == ej.body)) continue;
+      if (!Penetration(shapes_[ei.slot], shapes_[ej.slot], nullptr, nullptr)) continue;
       if (!(either & kTrigger)) {
         solids_.emplace_back(ei.slot, ej.slot);
         continue;
@@ -391,7 +451,7 @@ void PhysicsWorld::PushApart() {
     const Proxy& b = proxies_[sb];
     glm::vec3 n;
     float depth;
-    if (!Penetration(a.shape, b.shape, &n, &depth)) continue;
+    if (!Penetration(shapes_[sa], shapes_[sb], &n, &depth)) continue;
     const float wa = a.dynamic ? a.body->InverseMass() : 0.0f;
     const float wb = b.dynamic ? b.body->InverseMass() : 0.0f;
     const float total = wa + wb;
@@ -428,10 +488,11 @@ bool PhysicsWorld::SendTo(GameObject* target, const Collider* self, Collider* ot
                           Call call) {
   // A handler may add components: the ones it adds hear from the next contact on.
   const size_t n = target->Components().size();
+  const uint64_t before = calls_;
   for (size_t i = 0; i < n && i < target->Components().size(); ++i) {
     Component* comp = target->Components()[i].get();
     if (comp == self) continue;
-    if (!ContactValid(c)) return false;
+    if (calls_ != before && !ContactValid(c)) return false;  // only a handler can have ended it
     if (!comp->IsActiveAndEnabled()) continue;
     ++calls_;
     switch (call) {
@@ -446,7 +507,7 @@ bool PhysicsWorld::SendTo(GameObject* target, const Collider* self, Collider* ot
         break;
     }
   }
-  return ContactValid(c);
+  return calls_ == before || ContactValid(c);
 }
 
 void PhysicsWorld::Send(const Contact& c, Call call) {
@@ -480,6 +541,7 @@ void PhysicsWorld::Dispatch() {
       ++i;
     }
   }
+  const uint64_t before = calls_;
   // Ends first, so leaving one band and entering the next in one step ends on the new one.
   for (const Contact& c : ended_) Send(c, Call::Exit);
   for (const Contact& c : current_)
@@ -487,7 +549,8 @@ void PhysicsWorld::Dispatch() {
   for (const Contact& c : current_)
     if (!c.fresh) Send(c, Call::Stay);
   previous_.swap(current_);
-  std::erase_if(previous_, [this](const Contact& c) { return !ContactValid(c); });
+  // This step's overlaps were all live when found; only handlers can have ended some.
+  if (calls_ != before) std::erase_if(previous_, [this](const Contact& c) { return !ContactValid(c); });
 }
 
 void PhysicsWorld::FixedStep() {
@@ -521,13 +584,14 @@ bool PhysicsWorld::RayShape(const ColliderShape& s, glm::vec3 origin, glm::vec3 
     normal = s.radius > 0 ? (origin + dir * t - s.center) / s.radius : -dir;
     return true;
   }
+  const float half[3] = {s.halfExtents.x, s.halfExtents.y, s.halfExtents.z};
   float enter = -kInf, leave = kInf;
   int enterAxis = -1;
   float enterSign = 0;
   for (int i = 0; i < 3; ++i) {
     const float o = glm::dot(origin - s.center, s.axes[i]);
     const float d = glm::dot(dir, s.axes[i]);
-    const float h = s.halfExtents[i];
+    const float h = half[i];
     if (std::fabs(d) < 1e-12f) {
       if (o < -h || o > h) return false;
       continue;
@@ -557,24 +621,66 @@ void PhysicsWorld::EnsureQueryTree() {
     RefreshProxies();
   if (treeRefresh_ == refreshes_) return;
   treeRefresh_ = refreshes_;
+  // The same colliders as last time: moving the boxes is enough, until they have grown too much.
+  if (treeVersion_ == version_ && !nodes_.empty()) {
+    RefitTree();
+    if (TreeCost() <= builtCost_ * kRefitGrowth) return;
+  }
+  treeVersion_ = version_;
   treeItems_.clear();
-  for (uint32_t s = 0; s < proxies_.size(); ++s)
-    if (proxies_[s].live) treeItems_.push_back(s);
+  for (uint32_t s = 0; s < proxies_.size(); ++s) {
+    const Proxy& p = proxies_[s];
+    if (p.live) treeItems_.push_back({shapes_[s].boundsMin, s, shapes_[s].boundsMax, p.trigger ? 1u : 0u});
+  }
   nodes_.clear();
   if (treeItems_.empty()) return;
   nodes_.emplace_back();
   BuildNode(0, 0, static_cast<uint32_t>(treeItems_.size()));
+  builtCost_ = TreeCost();
+}
+
+float PhysicsWorld::TreeCost() const {
+  // The summed box surfaces: what a ray pays, roughly, to walk the tree.
+  double sum = 0;
+  for (const BvhNode& n : nodes_) {
+    if (!(n.lo.x <= n.hi.x)) continue;  // nothing live inside
+    const glm::vec3 e = n.hi - n.lo;
+    sum += double(e.x) * e.y + double(e.y) * e.z + double(e.z) * e.x;
+  }
+  return float(sum);
+}
+
+void PhysicsWorld::RefitTree() {
+  for (TreeItem& it : treeItems_) {
+    const Proxy& p = proxies_[it.slot];
+    // A collider gone quiet (its object waiting to be destroyed) stays listed,
+    // empty (lo above hi), and never meets a ray.
+    it.lo = p.live ? shapes_[it.slot].boundsMin : glm::vec3(kInf);
+    it.hi = p.live ? shapes_[it.slot].boundsMax : glm::vec3(-kInf);
+    it.trigger = p.trigger ? 1u : 0u;
+  }
+  // Children always come after their parent.
+  for (size_t k = nodes_.size(); k-- > 0;) {
+    BvhNode& n = nodes_[k];
+    glm::vec3 lo{kInf}, hi{-kInf};
+    if (n.count > 0) {
+      for (uint32_t i = n.first; i < n.first + n.count; ++i) Grow(lo, hi, treeItems_[i].lo, treeItems_[i].hi);
+    } else {
+      Grow(lo, hi, nodes_[n.first].lo, nodes_[n.first].hi);
+      Grow(lo, hi, nodes_[n.first + 1].lo, nodes_[n.first + 1].hi);
+    }
+    n.lo = lo;
+    n.hi = hi;
+  }
 }
 
 void PhysicsWorld::BuildNode(uint32_t node, uint32_t first, uint32_t count) {
   glm::vec3 lo{kInf}, hi{-kInf}, clo{kInf}, chi{-kInf};
   for (uint32_t k = first; k < first + count; ++k) {
-    const ColliderShape& s = proxies_[treeItems_[k]].shape;
-    lo = glm::min(lo, s.boundsMin);
-    hi = glm::max(hi, s.boundsMax);
-    const glm::vec3 c = (s.boundsMin + s.boundsMax) * 0.5f;
-    clo = glm::min(clo, c);
-    chi = glm::max(chi, c);
+    const TreeItem& it = treeItems_[k];
+    Grow(lo, hi, it.lo, it.hi);
+    const glm::vec3 c = it.lo + it.hi;  // twice the centre: only the order matters
+    Grow(clo, chi, c, c);
   }
   nodes_[node].lo = lo;
   nodes_[node].hi = hi;
@@ -587,10 +693,8 @@ void PhysicsWorld::BuildNode(uint32_t node, uint32_t first, uint32_t count) {
   const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
   const uint32_t half = count / 2;
   auto begin = treeItems_.begin() + first;
-  std::nth_element(begin, begin + half, begin + count, [this, axis](uint32_t a, uint32_t b) {
-    const ColliderShape& sa = proxies_[a].shape;
-    const ColliderShape& sb = proxies_[b].shape;
-    return sa.boundsMin[axis] + sa.boundsMax[axis] < sb.boundsMin[axis] + sb.boundsMax[axis];
+  std::nth_element(begin, begin + half, begin + count, [axis](const TreeItem& a, const TreeItem& b) {
+    return At(a.lo, axis) + At(a.hi, axis) < At(b.lo, axis) + At(b.hi, axis);
   });
   const uint32_t left = static_cast<uint32_t>(nodes_.size());
   nodes_.emplace_back();
@@ -602,27 +706,44 @@ void PhysicsWorld::BuildNode(uint32_t node, uint32_t first, uint32_t count) {
 }
 
 template <class Visit>
-void PhysicsWorld::WalkRay(glm::vec3 origin, glm::vec3 dir, float& maxDistance, Visit&& visit) const {
+void PhysicsWorld::WalkRay(glm::vec3 origin, glm::vec3 dir, float& maxDistance, bool hitTriggers,
+                           Visit&& visit) const {
   if (nodes_.empty()) return;
-  glm::vec3 inv;
-  for (int i = 0; i < 3; ++i)
-    inv[i] = std::fabs(dir[i]) > 1e-30f ? 1.0f / dir[i] : std::copysign(1e30f, dir[i]);
-  uint32_t stack[kMaxTreeDepth * 2];
+  auto invert = [](float d) { return std::fabs(d) > 1e-30f ? 1.0f / d : std::copysign(1e30f, d); };
+  const glm::vec3 inv{invert(dir.x), invert(dir.y), invert(dir.z)};
+  struct Pending {
+    uint32_t node;
+    float enter;
+  };
+  Pending stack[kMaxTreeDepth * 2];
   int top = 0;
-  stack[top++] = 0;
+  // An empty box (lo above hi) would pass the slab test: keep it out.
+  auto enter = [&](const glm::vec3& lo, const glm::vec3& hi) {
+    return lo.x <= hi.x ? RayBounds(lo, hi, origin, inv, maxDistance) : kInf;
+  };
+  const float rootEnter = enter(nodes_[0].lo, nodes_[0].hi);
+  if (rootEnter == kInf) return;
+  stack[top++] = {0, rootEnter};
   while (top > 0) {
-    const BvhNode& n = nodes_[stack[--top]];
-    if (RayBounds(n.lo, n.hi, origin, inv, maxDistance) == kInf) continue;
+    const Pending at = stack[--top];
+    if (at.enter > maxDistance) continue;  // a nearer hit came since it was pushed
+    const BvhNode& n = nodes_[at.node];
     if (n.count > 0) {
-      for (uint32_t k = n.first; k < n.first + n.count; ++k) visit(treeItems_[k], maxDistance);
+      for (uint32_t k = n.first; k < n.first + n.count; ++k) {
+        const TreeItem& it = treeItems_[k];
+        if ((it.trigger && !hitTriggers) || enter(it.lo, it.hi) == kInf) continue;
+        visit(it.slot, maxDistance);
+      }
       continue;
     }
     // Nearer child on top, so a first hit prunes the farther one.
-    const float tl = RayBounds(nodes_[n.first].lo, nodes_[n.first].hi, origin, inv, maxDistance);
-    const float tr = RayBounds(nodes_[n.first + 1].lo, nodes_[n.first + 1].hi, origin, inv, maxDistance);
-    const uint32_t near = tl <= tr ? n.first : n.first + 1, far = tl <= tr ? n.first + 1 : n.first;
-    if (std::max(tl, tr) != kInf) stack[top++] = far;
-    if (std::min(tl, tr) != kInf) stack[top++] = near;
+    const float tl = enter(nodes_[n.first].lo, nodes_[n.first].hi);
+    const float tr = enter(nodes_[n.first + 1].lo, nodes_[n.first + 1].hi);
+    const bool leftFirst = tl <= tr;
+    const Pending nearer{leftFirst ? n.first : n.first + 1, leftFirst ? tl : tr};
+    const Pending farther{leftFirst ? n.first + 1 : n.first, leftFirst ? tr : tl};
+    if (farther.enter != kInf) stack[top++] = farther;
+    if (nearer.enter != kInf) stack[top++] = nearer;
   }
 }
 
@@ -636,12 +757,10 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
   uint32_t bestSlot = 0;
   glm::vec3 bestNormal{0};
   bool found = false;
-  WalkRay(origin, dir, reach, [&](uint32_t slot, float& limit) {
-    const Proxy& p = proxies_[slot];
-    if (!hitTriggers && p.trigger) return;
+  WalkRay(origin, dir, reach, hitTriggers, [&](uint32_t slot, float& limit) {
     float t;
     glm::vec3 n;
-    if (!RayShape(p.shape, origin, dir, limit, t, n)) return;
+    if (!RayShape(shapes_[slot], origin, dir, limit, t, n)) return;
     // Equal distances: the older collider wins, so the answer never depends on tree order.
     if (found && t == limit && slots_[slot].id > slots_[bestSlot].id) return;
     found = true;
@@ -665,12 +784,10 @@ size_t PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float max
   const glm::vec3 dir = direction / len;
   EnsureQueryTree();
   float reach = maxDistance;
-  WalkRay(origin, dir, reach, [&](uint32_t slot, float& limit) {
-    const Proxy& p = proxies_[slot];
-    if (!hitTriggers && p.trigger) return;
+  WalkRay(origin, dir, reach, hitTriggers, [&](uint32_t slot, float& limit) {
     float t;
     glm::vec3 n;
-    if (!RayShape(p.shape, origin, dir, limit, t, n)) return;
+    if (!RayShape(shapes_[slot], origin, dir, limit, t, n)) return;
     out.push_back({slots_[slot].collider, origin + dir * t, n, t});
   });
   std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {

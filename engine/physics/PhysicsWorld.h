@@ -89,13 +89,20 @@ class PhysicsWorld : public EngineSystem {
     bool live = false;
   };
   struct Proxy {
-    ColliderShape shape;
     GameObject* object = nullptr;
     Rigidbody* body = nullptr;
     GameObject* bodyObject = nullptr;
-    bool live = false;
+    bool live = false;  // as of the last refresh (Slot::live follows handlers within a step)
     bool trigger = false;
     bool dynamic = false;  // has a body that physics moves
+    // What the oriented part of shapes_[slot] was made from (see
+    // Collider::Orient), compared bit for bit: any change at all makes it again.
+    struct Form {
+      uint32_t id;  // the collider's registration: 0 for none yet
+      glm::quat rotation;
+      glm::vec3 scale, center, extent;
+    } form{0, {1, 0, 0, 0}, glm::vec3(1), glm::vec3(0), glm::vec3(0)};
+    glm::vec3 offset{0}, reach{0};
   };
   // Bounds kept beside the sort keys, so the sweep reads one array.
   struct SweepEntry {
@@ -103,6 +110,8 @@ class PhysicsWorld : public EngineSystem {
     glm::vec3 min, max;
     uint32_t slot;
     uint32_t flags;  // kTrigger, kDynamic
+    const GameObject* object;
+    const Rigidbody* body;
   };
   struct Contact {
     uint64_t key;  // (older id << 32) | newer id
@@ -135,14 +144,17 @@ class PhysicsWorld : public EngineSystem {
   bool SendTo(GameObject* target, const Collider* self, Collider* other, const Contact& c, Call call);
 
   void EnsureQueryTree();
+  void RefitTree();
+  [[nodiscard]] float TreeCost() const;
   void BuildNode(uint32_t node, uint32_t first, uint32_t count);
   template <class Visit>
-  void WalkRay(glm::vec3 origin, glm::vec3 dir, float& maxDistance, Visit&& visit) const;
+  void WalkRay(glm::vec3 origin, glm::vec3 dir, float& maxDistance, bool hitTriggers, Visit&& visit) const;
 
   Engine& engine_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
-  std::vector<Proxy> proxies_;  // by slot
+  std::vector<Proxy> proxies_;         // by slot
+  std::vector<ColliderShape> shapes_;  // by slot; apart from the proxies so queries touch less memory
   std::vector<SweepEntry> sweep_;
   std::vector<Rigidbody*> bodies_;
   std::vector<std::pair<const GameObject*, Rigidbody*>> bodyIndex_;  // sorted by object, rebuilt per refresh
@@ -151,7 +163,13 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Contact> ended_;
   std::vector<std::pair<uint32_t, uint32_t>> solids_;
   std::vector<BvhNode> nodes_;
-  std::vector<uint32_t> treeItems_;
+  struct TreeItem {
+    glm::vec3 lo;
+    uint32_t slot;
+    glm::vec3 hi;
+    uint32_t trigger;
+  };
+  std::vector<TreeItem> treeItems_;
   int axis_ = 2;         // the track runs along +z
   bool resort_ = true;   // the sweep order is stale: sort from scratch
   size_t inserted_ = 0;  // colliders joined since the last sort
@@ -163,6 +181,8 @@ class PhysicsWorld : public EngineSystem {
   uint64_t proxyFrame_ = ~0ull, proxyStep_ = ~0ull, proxyVersion_ = ~0ull;
   uint64_t refreshes_ = 0;
   uint64_t treeRefresh_ = ~0ull;
+  uint64_t treeVersion_ = ~0ull;  // the registrations the tree was built from
+  float builtCost_ = 0;           // TreeCost() right after the last build
 };
 
 }  // namespace eng

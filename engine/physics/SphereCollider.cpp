@@ -5,15 +5,15 @@
 
 namespace eng {
 
-ColliderShape SphereCollider::ShapeAt(const ColliderPose& pose) const {
-  ColliderShape s;
+void SphereCollider::Orient(glm::quat rotation, glm::vec3 scale, ColliderShape& s, glm::vec3& reach) const {
+  const glm::vec3 a = glm::abs(scale);
   s.kind = ColliderShape::Kind::Sphere;
-  s.center = pose.position + pose.rotation * (pose.scale * center);
-  const glm::vec3 a = glm::abs(pose.scale);
+  s.center = rotation * (scale * center);
+  s.axes = glm::mat3(1);
+  s.halfExtents = glm::vec3(0);
   s.radius = std::fabs(radius) * std::max({a.x, a.y, a.z});
-  s.boundsMin = s.center - glm::vec3(s.radius);
-  s.boundsMax = s.center + glm::vec3(s.radius);
-  return s;
+  s.aligned = false;
+  reach = glm::vec3(s.radius);
 }
 
 }  // namespace eng

@@ -12,9 +12,12 @@ class SphereCollider : public Collider {
     Collider::VisitFields(v);
     v.Field("radius", radius);
   }
-  [[nodiscard]] ColliderShape ShapeAt(const ColliderPose& pose) const override;
 
   float radius = 0.5f;
+
+ private:
+  void Orient(glm::quat rotation, glm::vec3 scale, ColliderShape& out, glm::vec3& reach) const override;
+  [[nodiscard]] glm::vec3 Extent() const override { return glm::vec3(radius, 0, 0); }
 };
 
 }  // namespace eng

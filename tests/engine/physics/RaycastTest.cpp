@@ -88,7 +88,10 @@ TEST_F(Raycast, SeesCollidersAsTheyStandAfterSyncOrStep) {
   Box("New", {0, 0, 3}, glm::vec3(2), false);  // joins at once
   ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, hit, false));
   EXPECT_EQ(hit.gameObject()->Name(), "New");
-  engine.Find("New")->SetActive(false);
+  engine.Destroy(engine.Find("New"));  // gone for queries at once, though freed only at the frame's end
+  physics.SyncTransforms();
+  ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, hit, false));
+  EXPECT_EQ(hit.gameObject()->Name(), "Far");
   engine.Find("Far")->GetTransform().SetPosition({0, 0, 50});
   Step();
   ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 100, hit, false));
