@@ -33,6 +33,7 @@ SdlAudioBackend::SdlAudioBackend() {
 SdlAudioBackend::~SdlAudioBackend() {
   if (device_) SDL_CloseAudioDevice(device_);
   if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (started_ && SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 void SdlAudioBackend::Callback(void* self, uint8_t* stream, int bytes) {

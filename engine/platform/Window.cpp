@@ -4,15 +4,43 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string_view>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiSystem.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only: what the system libraries keep for the whole run is
+// not ours to free. D-Bus (opened by SDL) holds its connection buffers to the end.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
 
 namespace eng {
 
 namespace {
+
+// Sanitizer builds only: once SDL unloads the GL driver, the leak check can no
+// longer see the driver's own globals and reports what they held as leaked.
+// Keeping the driver mapped until exit leaves the check about our code.
+void PinGraphicsDriver() {
+#if defined(__SANITIZE_ADDRESS__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) -> int {
+        const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        for (std::string_view driver : {"_dri.so", "libGLX_mesa", "libEGL_mesa", "libgallium"})
+          if (name.find(driver) != std::string_view::npos)
+            dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
 
 bool TryContext(SDL_Window*& window, SDL_GLContext& context, const Window::Options& o, bool gles) {
   SDL_GL_ResetAttributes();
@@ -68,6 +96,7 @@ void EraseLastCharacter(std::string& s) {
 Window::~Window() { Close(); }
 
 bool Window::Open(const Options& options, std::string& error) {
+  Close();  // a second Open starts over
   const char* driverWanted = std::getenv("SDL_VIDEODRIVER");
   const bool driverChosen = driverWanted && *driverWanted;
 #if defined(__linux__) && !defined(__ANDROID__)
@@ -111,6 +140,7 @@ bool Window::Open(const Options& options, std::string& error) {
     }
   }
   context_ = context;
+  PinGraphicsDriver();
   vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
   quit_ = false;
@@ -123,6 +153,8 @@ void Window::Close() {
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // The last one out lets SDL release what it shares (its D-Bus connection).
+  if (sdlStarted_ && SDL_WasInit(0) == 0) SDL_Quit();
   sdlStarted_ = false;
 }
 
@@ -166,8 +198,6 @@ void Window::SetPaused(Engine& engine) {
   engine.SendApplicationPause(paused);
 }
 
-void Window::PointerDown(Engine& engine, glm::vec2 pos) { engine.GetInput().QueuePointerDown(pos); }
-
 void Window::PumpEvents(Engine& engine) {
   Input& in = engine.GetInput();
   SDL_Event e;
@@ -195,7 +225,7 @@ void Window::PumpEvents(Engine& engine) {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        if (fingersDown_ == 0) PointerDown(engine, FromWindow(e.button.x, e.button.y));
+        if (fingersDown_ == 0) in.QueuePointerDown(FromWindow(e.button.x, e.button.y));
         mouseDown_ = true;
         break;
       case SDL_MOUSEBUTTONUP:
@@ -218,7 +248,7 @@ void Window::PumpEvents(Engine& engine) {
           firstFinger_ = e.tfinger.fingerId;
         }
         if (++fingersDown_ == 1 && !mouseDown_)
-          PointerDown(engine, pos);
+          in.QueuePointerDown(pos);
         else
           in.QueuePointerMove(pos);
         break;

@@ -50,7 +50,6 @@ class Window {
 
  private:
   void SetPaused(Engine& engine);
-  void PointerDown(Engine& engine, glm::vec2 pos);
   [[nodiscard]] glm::vec2 FromWindow(int x, int y) const;
   [[nodiscard]] glm::vec2 FromTouch(float x, float y) const;
 

@@ -24,7 +24,9 @@ class Text;
 // Draws the scene into the current GL context at the end of every frame: the
 // main camera's view of the mesh renderers (lit by the first directional
 // light), outlines, sprites, world-space text and particles, then the UI
-// overlay. Add it to the engine with AddSystem; the caller swaps buffers.
+// overlay in the UI system's draw order. Add it to the engine with AddSystem;
+// the caller swaps buffers. A scene without a camera shows only its UI (and
+// says so once in the log).
 class Renderer : public EngineSystem {
  public:
   struct Options {
@@ -49,8 +51,8 @@ class Renderer : public EngineSystem {
   // error set, when the file cannot be written.
   bool SaveScreenshot(const std::string& path, std::string& error) const;
 
-  // Pixel sizes of world text: the text's fontSize times this is the height of
-  // one line in world units (times the object's scale).
+  // World text: fontSize times this is the height of one line in world units
+  // (times the object's scale), so a label of size 10 stands one unit tall.
   static constexpr float kWorldTextUnitsPerFontSize = 0.1f;
   // Sprites: picture pixels per world unit.
   static constexpr float kSpritePixelsPerUnit = 100.0f;

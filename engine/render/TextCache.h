@@ -33,7 +33,7 @@ class TextCache {
   bool Open(const std::string& family, std::string& error);
   // The label's texture, or none for empty text or a failed rasterisation.
   // frame marks the entry as used; entries unused for a while are freed by Trim.
-  const Entry* Get(std::string_view text, int pixelSize, int align, uint64_t frame);
+  [[nodiscard]] const Entry* Get(std::string_view text, int pixelSize, int align, uint64_t frame);
   void Trim(uint64_t frame);
 
   // The font file fontconfig picks for family (empty when none matches).

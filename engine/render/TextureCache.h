@@ -24,7 +24,7 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   // Needs a current GL context.
-  const Texture& Get(std::string_view name);
+  [[nodiscard]] const Texture& Get(std::string_view name);
   [[nodiscard]] const Texture& White();
 
   // An RGBA picture (rows top first) as a texture; mirrors rows for GL.
