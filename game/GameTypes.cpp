@@ -18,8 +18,13 @@
 #include "game/screens/GamePlayPanel.h"
 #include "game/screens/LevelCompletedPanel.h"
 #include "game/screens/LevelSliderController.h"
+#include "game/screens/MainMenuPanel.h"
 #include "game/screens/PanelManager.h"
 #include "game/screens/PausePanel.h"
+#include "game/screens/PopUpPanel.h"
+#include "game/screens/RecordingPanel.h"
+#include "game/screens/SafeAreaFitter.h"
+#include "game/screens/SettingsMenuPanel.h"
 #include "game/screens/SettingsPanel.h"
 #include "game/screens/StartPanel.h"
 
@@ -49,6 +54,11 @@ void RegisterGameTypes(eng::TypeRegistry& r) {
   r.RegisterComponent<GameOverPanel>();
   r.RegisterComponent<PausePanel>();
   r.RegisterComponent<SettingsPanel>();
+  r.RegisterComponent<MainMenuPanel>();
+  r.RegisterComponent<SettingsMenuPanel>();
+  r.RegisterComponent<PopUpPanel>();
+  r.RegisterComponent<RecordingPanel>();
+  r.RegisterComponent<SafeAreaFitter>();
   r.RegisterComponent<LevelSliderController>();
 }
 

@@ -1,5 +1,13 @@
 #pragma once
+#include <string>
+#include <type_traits>
+
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace eng {
+class Image;
+}
 
 namespace game {
 
@@ -14,6 +22,25 @@ class Panel : public eng::Component {
   virtual void Initialize() = 0;
   virtual void Hide();
   virtual void Show();
+
+ protected:
+  // Picture fields name an Image whose sprite and colour are the look to show
+  // (kept under an inactive holder so they are never drawn themselves); this
+  // copies that look onto `on`. Either missing: nothing changes.
+  static void ShowPicture(eng::Image* on, const eng::Image* picture);
+  // "Level " and the saved level number.
+  [[nodiscard]] static std::string SavedLevelText();
+  // Null-safe switch for an object field or the object of a component field.
+  static void SetActive(eng::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+  }
+  template <class C>
+  static void SetActive(const eng::Ref<C>& ref, bool on) {
+    if constexpr (std::is_base_of_v<eng::GameObject, C>)
+      SetActive(ref.get(), on);
+    else if (C* c = ref.get())
+      c->gameObject()->SetActive(on);
+  }
 };
 
 }  // namespace game

@@ -3,22 +3,40 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Content.h"
+#include "engine/tween/TweenService.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/screens/PanelManager.h"
+#include "game/screens/StartPanel.h"
 
 namespace game::test {
 
 // A throw-away game: content written to a temp folder (levels with a
-// controller and the screens), a fresh store, analytics ready unless told.
+// controller and the shipped UI templates), a fresh store, analytics ready
+// unless told, and the UI, tween and (silent) audio systems of a real run.
 struct GameFixture : ::testing::Test {
   std::filesystem::path dir;
   eng::TypeRegistry registry;
+  eng::NullAudioBackend audioBackend;
   std::unique_ptr<eng::Engine> engine;
+  // Made after the engine and gone before it, as the systems require.
+  std::unique_ptr<eng::AudioSystem> audio;
+  std::unique_ptr<eng::UiSystem> ui;
+  std::unique_ptr<eng::TweenService> tweens;
   std::unique_ptr<eng::Content> content;
+  // Run settings ("screen.safe_area", ...) every Boot applies before loading.
+  std::vector<std::pair<std::string, std::string>> settings;
 
   GameFixture() {
     dir = std::filesystem::path(::testing::TempDir()) /
@@ -34,10 +52,26 @@ struct GameFixture : ::testing::Test {
       {"type": "FloatVariable", "name": "Start", "Value": 250},
       {"type": "UpgradeVariable", "name": "Power", "UpgradeName": "Power", "InitialValue": 2},
       {"type": "UpgradeVariable", "name": "Income", "UpgradeName": "Income", "InitialValue": 1.5}]})");
+    // The session counter the shipped screens name, apart from what tests rewrite.
+    Write("content/common/assets/screens.json",
+          R"({"assets": [{"type": "FloatVariable", "name": "SessionCurrency", "Value": 0}]})");
+    // The screens as the game ships them.
+    for (const char* t : {"LevelUI", "CollectableImage"}) {
+      const std::string rel = std::string("content/common/templates/") + t + ".json";
+      std::filesystem::create_directories((dir / rel).parent_path());
+      std::filesystem::copy_file(std::filesystem::path(CARRUNNER_SOURCE_DIR) / rel, dir / rel);
+    }
   }
   ~GameFixture() override {
-    engine.reset();
+    Teardown();
     std::filesystem::remove_all(dir);
+  }
+  void Teardown() {
+    tweens.reset();
+    ui.reset();
+    audio.reset();
+    engine.reset();
+    content.reset();
   }
 
   void Write(const std::string& rel, const std::string& text) {
@@ -45,26 +79,20 @@ struct GameFixture : ::testing::Test {
     std::ofstream(dir / rel) << text;
   }
 
-  // The objects of one level scene; passLevel and the starting screen vary by test.
+  // The objects of one level scene: a controller and the shipped screens.
+  // passLevel, the starting screen and extra controller fields (text starting
+  // with a comma) vary by test; `uiKeys` are the LevelUI instance's own keys.
   static std::string LevelObjects(bool passLevel = true, const std::string& starting = "UI/StartPanel",
-                                  const std::string& controller = "RunnerGameController") {
+                                  const std::string& controller = "RunnerGameController",
+                                  const std::string& controllerFields = "", const std::string& uiKeys = "") {
     return R"([
       {"name": "GameController", "components": [{"type": ")" +
            controller + R"(",
-        "Upgrades": ["Power", "Income"], "sessionCurrency": "Session", "totalCurrency": "Start",
-        "passLevel": )" +
-           (passLevel ? "true" : "false") + R"(}]},
-      {"name": "UI", "components": [{"type": "PanelManager", "_startingPanel": ")" +
-           starting + R"(",
-        "_panels": ["UI/StartPanel", "UI/GamePlayPanel", "UI/LevelCompletedPanel", "UI/GameOverPanel",
-                    "UI/PausePanel", "UI/SettingsPanel"]}],
-       "children": [
-        {"name": "StartPanel", "components": [{"type": "StartPanel"}]},
-        {"name": "GamePlayPanel", "components": [{"type": "GamePlayPanel"}]},
-        {"name": "LevelCompletedPanel", "components": [{"type": "LevelCompletedPanel"}]},
-        {"name": "GameOverPanel", "components": [{"type": "GameOverPanel"}]},
-        {"name": "PausePanel", "components": [{"type": "PausePanel"}]},
-        {"name": "SettingsPanel", "components": [{"type": "SettingsPanel"}]}]}])";
+        "Upgrades": ["Power", "Income"], "sessionCurrency": "SessionCurrency", "totalCurrency": "Start",
+        "collectableImagePrefab": "CollectableImage", "passLevel": )" +
+           (passLevel ? "true" : "false") + controllerFields + R"(}]},
+      {"template": "LevelUI", "set": {"PanelManager": {"_startingPanel": ")" +
+           starting + "\"}}" + (uiKeys.empty() ? "" : ", " + uiKeys) + "}]";
   }
   // levels level scenes after "Boot" (a LevelController) and "Other".
   void MakeGame(int levels, const std::string& levelObjects = LevelObjects()) {
@@ -83,14 +111,17 @@ struct GameFixture : ::testing::Test {
 
   // A new run on the same save folder (as the next start of the game).
   void Boot(const std::string& scene, bool analyticsReady = true) {
-    content.reset();
-    engine.reset();
+    Teardown();
     engine = std::make_unique<eng::Engine>();
+    audio = std::make_unique<eng::AudioSystem>(*engine, audioBackend);
+    ui = std::make_unique<eng::UiSystem>(*engine);
+    tweens = std::make_unique<eng::TweenService>(*engine);
     content = std::make_unique<eng::Content>(registry);
     engine->GetStore().Open((dir / "save" / "progress.db").string());
     engine->GetAnalytics().Configure((dir / "save").string(), "", analyticsReady);
     ASSERT_TRUE(content->Open((dir / "content").string(), "g"));
     engine->SetSceneSource(content.get());
+    for (auto& [key, value] : settings) engine->GetSettings().Set(key, value);
     engine->LoadScene(scene);
     Frames(1);
     ASSERT_FALSE(engine->LastLoadFailed()) << Errors();
@@ -103,6 +134,35 @@ struct GameFixture : ::testing::Test {
   }
   void Frames(int n, float dt = 1.0f / 60) {
     for (int i = 0; i < n; ++i) engine->Step(dt);
+  }
+  // A tap on a UI object as a player makes it: down and up at its centre.
+  void Press(eng::GameObject* go) {
+    ASSERT_NE(go, nullptr);
+    const std::optional<glm::vec2> at = eng::UiSystem::ScreenCentreOf(go);
+    ASSERT_TRUE(at.has_value()) << go->Path() << " has no rectangle";
+    engine->GetInput().QueuePointerDown(*at);
+    Frames(1);
+    engine->GetInput().QueuePointerUp(*at);
+    Frames(1);
+  }
+  void Press(const std::string& path) {
+    eng::GameObject* go = engine->Find(path);
+    ASSERT_NE(go, nullptr) << path;
+    Press(go);
+  }
+  template <class C>
+  void Press(const eng::Ref<C>& widget) {
+    ASSERT_TRUE(widget) << "no widget";
+    if constexpr (std::is_base_of_v<eng::GameObject, C>)
+      Press(widget.get());
+    else
+      Press(widget->gameObject());
+  }
+  // The start screen's start area.
+  void PressStart() {
+    StartPanel* start = PanelManager::GetPanel<StartPanel>();
+    ASSERT_NE(start, nullptr);
+    Press(start->startGameButton);
   }
   eng::Store& Store() { return engine->GetStore(); }
   [[nodiscard]] bool Logged(const std::string& line) const {

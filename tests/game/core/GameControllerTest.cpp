@@ -23,10 +23,7 @@ namespace {
 struct Flow : GameFixture {
   GameController& Gc() { return *GameController::instance; }
   void StartLevel() {
-    engine->GetInput().QueuePointerDown({360, 600});
-    Frames(1);
-    engine->GetInput().QueuePointerUp({360, 600});
-    Frames(1);
+    PressStart();
     ASSERT_TRUE(PanelManager::IsPanelActive<game::GamePlayPanel>());
   }
 };
