@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Content.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/QaCommands.h"
 
 namespace app {
@@ -56,7 +57,7 @@ bool Script::Load(const std::string& path, std::string& error) {
 void Script::Apply(eng::Engine& engine, long frame) {
   eng::Input& in = engine.GetInput();
   for (long r : releases_)
-    if (r == frame) in.QueuePointerUp(in.MousePosition());
+    if (r == frame) in.QueuePointerUp(in.MousePosition());  // where the press went down
   std::erase(releases_, frame);
   for (auto& e : entries_) {
     if (e.frame != frame) continue;
@@ -74,8 +75,9 @@ void Script::Apply(eng::Engine& engine, long frame) {
         eng::Log::Error("Script press: no object at \"" + path + "\"");
         continue;
       }
-      // UI objects will report their own rectangle; until then press the screen centre.
-      in.QueuePointerDown(in.screenSize * 0.5f);
+      // The centre of its UI rectangle; an object outside the UI presses the screen centre.
+      const auto centre = eng::UiSystem::ScreenCentreOf(go);
+      in.QueuePointerDown(centre ? *centre : in.screenSize * 0.5f);
       releases_.push_back(frame + 1);
     } else {
       const std::string c = b["command"];

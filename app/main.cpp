@@ -17,11 +17,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Content.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/SdlAudioBackend.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/Links.h"
+#include "engine/tween/TweenService.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
@@ -149,6 +151,8 @@ int main(int argc, char** argv) {
   }
   eng::AudioSystem audio(engine, *audioBackend);
   eng::UiSystem ui(engine);
+  eng::PhysicsWorld physics(engine);
+  eng::TweenService tweens(engine);
 
   std::unique_ptr<eng::Renderer> renderer;
   std::unique_ptr<eng::LinkOpener> links;

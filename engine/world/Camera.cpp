@@ -9,7 +9,8 @@ namespace eng {
 Camera* Camera::Main() {
   Engine* e = Engine::Current();
   if (!e) return nullptr;
-  for (auto* go : e->FindGameObjectsWithTag("MainCamera"))
+  // Called every frame by the renderer and the HUD: no lists, no allocation.
+  if (GameObject* go = e->FindWithTag("MainCamera"))
     if (auto* c = go->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
   return e->FindObjectOfType<Camera>();
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/Links.h"
 #include "game/core/Data.h"
 #include "game/core/EventController.h"
 #include "game/screens/GameOverPanel.h"
@@ -146,9 +147,6 @@ void GameController::SetCollectable(float Amount) {
   OnTotalMoneyChanged.Raise();
 }
 
-void GameController::OpenInstagramPage() {
-  // The link opener arrives with the window build; say what would open.
-  eng::Log::Info("Open link: " + Data::MorvikURL());
-}
+void GameController::OpenInstagramPage() { eng::Links::Current().Open(Data::MorvikURL()); }
 
 }  // namespace game
