@@ -224,6 +224,9 @@ int main(int argc, char** argv) {
     const std::string screen = game::CurrentScreenKind();
     dump["screen"] = screen.empty() ? nlohmann::json(nullptr) : nlohmann::json(screen);
     dump["frames"] = frame;
+    dump["history"] = game::ScreenHistoryDepth();
+    dump["timeScale"] = engine.GetTime().timeScale;
+    dump["masterVolume"] = audio.MasterVolume();
     dump["objects"] = DumpObjects(engine);
   }
   engine.Shutdown();  // as at application quit: the store is written

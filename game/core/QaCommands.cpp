@@ -78,6 +78,8 @@ bool RunQaCommand(const nlohmann::json& cmd, std::string& error) {
   return true;
 }
 
+int ScreenHistoryDepth() { return PanelManager::instance ? int(PanelManager::instance->_history.size()) : 0; }
+
 std::string CurrentScreenKind() {
   Panel* p = PanelManager::CurrentPanel();
   return p ? p->TypeName() : "";

@@ -13,5 +13,7 @@ bool RunQaCommand(const nlohmann::json& cmd, std::string& error);
 bool CheckQaCommand(const nlohmann::json& cmd, std::string& error);
 // Kind of the current screen, or empty when there is none.
 [[nodiscard]] std::string CurrentScreenKind();
+// Screens waiting on the screen manager's history stack (0 without a manager).
+[[nodiscard]] int ScreenHistoryDepth();
 
 }  // namespace game
