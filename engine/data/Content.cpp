@@ -534,21 +534,30 @@ static std::vector<fs::path> JsonFilesIn(const std::string& dir) {
   return files;
 }
 
-bool Content::LoadTemplateFiles(const std::string& dir) {
+// Parses every JSON file of dir in name order and hands each to take; the
+// first file that does not parse or that take refuses ends the walk.
+static bool ForEachJsonFile(const std::string& dir, const std::function<bool(const fs::path&, json&)>& take) {
   for (auto& p : JsonFilesIn(dir)) {
     json doc;
     std::string err;
-    if (!ParseFile(p.string(), doc, err)) {
+    if (!Content::ParseFile(p.string(), doc, err)) {
       Log::Error(err);
       return false;
     }
+    if (!take(p, doc)) return false;
+  }
+  return true;
+}
+
+bool Content::LoadTemplateFiles(const std::string& dir) {
+  return ForEachJsonFile(dir, [this](const fs::path& p, json& doc) {
     if (!doc.is_object()) {
       Log::Error(p.string() + ": a template file holds one object");
       return false;
     }
     AddTemplateJson(p.stem().string(), std::move(doc), p.string());
-  }
-  return true;
+    return true;
+  });
 }
 
 void Content::AddTemplateJson(const std::string& name, json object, const std::string& file) {
@@ -556,16 +565,7 @@ void Content::AddTemplateJson(const std::string& name, json object, const std::s
 }
 
 bool Content::LoadAssetFiles(const std::string& dir) {
-  for (auto& p : JsonFilesIn(dir)) {
-    json doc;
-    std::string err;
-    if (!ParseFile(p.string(), doc, err)) {
-      Log::Error(err);
-      return false;
-    }
-    if (!AddAssetsJson(doc, p.string())) return false;
-  }
-  return true;
+  return ForEachJsonFile(dir, [this](const fs::path& p, json& doc) { return AddAssetsJson(doc, p.string()); });
 }
 
 bool Content::AddAssetsJson(const json& doc, const std::string& file) {
