@@ -28,6 +28,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/core/QaCommands.h"
+#include "game/runner/AutoPilot.h"
 
 namespace fs = std::filesystem;
 
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
   }
 
   engine.LoadScene(cl.scene.empty() ? content.BuildList().front() : cl.scene);
+  game::AutoPilot pilot;
   long frame = 0;
   int status = 0;
   using Clock = std::chrono::steady_clock;
@@ -189,6 +191,7 @@ int main(int argc, char** argv) {
       }
     }
     script.Apply(engine, frame + 1);
+    if (cl.autoplay) pilot.Tick(engine);
     engine.Step(dt);
     ++frame;
     if (engine.LastLoadFailed() && engine.ActiveSceneName().empty()) {

@@ -14,6 +14,17 @@
 #include "game/core/SimpleAudioEvent.h"
 #include "game/core/StringVariable.h"
 #include "game/core/UpgradeVariable.h"
+#include "game/runner/BandTextureMover.h"
+#include "game/runner/CarLevelController.h"
+#include "game/runner/DoubleGateManager.h"
+#include "game/runner/EndGameManager.h"
+#include "game/runner/ExplosionController.h"
+#include "game/runner/GateController.h"
+#include "game/runner/MoneyCollectableController.h"
+#include "game/runner/ObstacleController.h"
+#include "game/runner/PlayerController.h"
+#include "game/runner/TireRotationController.h"
+#include "game/runner/WheelRotation.h"
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/GamePlayPanel.h"
 #include "game/screens/LevelCompletedPanel.h"
@@ -46,6 +57,17 @@ void RegisterGameTypes(eng::TypeRegistry& r) {
   r.RegisterComponent<GameController>();
   r.RegisterComponent<RunnerGameController>();
   r.RegisterComponent<LevelController>();
+  r.RegisterComponent<PlayerController>();
+  r.RegisterComponent<CarLevelController>();
+  r.RegisterComponent<GateController>();
+  r.RegisterComponent<DoubleGateManager>();
+  r.RegisterComponent<ObstacleController>();
+  r.RegisterComponent<EndGameManager>();
+  r.RegisterComponent<ExplosionController>();
+  r.RegisterComponent<MoneyCollectableController>();
+  r.RegisterComponent<TireRotationController>();
+  r.RegisterComponent<WheelRotation>();
+  r.RegisterComponent<BandTextureMover>();
   r.RegisterComponent<RemoteVariables>();
   r.RegisterComponent<PanelManager>();
   r.RegisterComponent<StartPanel>();

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Content.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenService.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
@@ -24,7 +25,7 @@ namespace game::test {
 
 // A throw-away game: content written to a temp folder (levels with a
 // controller and the shipped UI templates), a fresh store, analytics ready
-// unless told, and the UI, tween and (silent) audio systems of a real run.
+// unless told, and the UI, tween, physics and (silent) audio systems of a real run.
 struct GameFixture : ::testing::Test {
   std::filesystem::path dir;
   eng::TypeRegistry registry;
@@ -34,6 +35,7 @@ struct GameFixture : ::testing::Test {
   std::unique_ptr<eng::AudioSystem> audio;
   std::unique_ptr<eng::UiSystem> ui;
   std::unique_ptr<eng::TweenService> tweens;
+  std::unique_ptr<eng::PhysicsWorld> physics;
   std::unique_ptr<eng::Content> content;
   // Run settings ("screen.safe_area", ...) every Boot applies before loading.
   std::vector<std::pair<std::string, std::string>> settings;
@@ -67,6 +69,7 @@ struct GameFixture : ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   void Teardown() {
+    physics.reset();
     tweens.reset();
     ui.reset();
     audio.reset();
@@ -116,6 +119,7 @@ struct GameFixture : ::testing::Test {
     audio = std::make_unique<eng::AudioSystem>(*engine, audioBackend);
     ui = std::make_unique<eng::UiSystem>(*engine);
     tweens = std::make_unique<eng::TweenService>(*engine);
+    physics = std::make_unique<eng::PhysicsWorld>(*engine);
     content = std::make_unique<eng::Content>(registry);
     engine->GetStore().Open((dir / "save" / "progress.db").string());
     engine->GetAnalytics().Configure((dir / "save").string(), "", analyticsReady);

@@ -1,0 +1,91 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/GameEvent.h"
+#include "engine/data/FieldVisitor.h"
+#include "engine/scene/Component.h"
+#include "game/core/ClampVariable.h"
+#include "game/core/FloatVariable.h"
+#include "game/runner/CarLevelController.h"
+#include "game/runner/GateBuffType.h"
+#include "game/screens/RaceHudEvents.h"
+
+namespace eng {
+class Animator;
+class Rigidbody;
+class SplineFollower;
+}  // namespace eng
+
+namespace game {
+
+// Drives the player's vehicle: sets the follower's speed, slides the car
+// within the platform limits under the drag, tilts a race car, and reacts to
+// what the car touches on the track.
+class PlayerController : public eng::Component {
+ public:
+  ENG_TYPE(PlayerController)
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(eng::Collider* other) override;
+  void OnTriggerExit(eng::Collider* other) override;
+
+  void SetPlayerSpeed();
+  void SetPlayerSpeedRace(float speed2);
+  void SetPlayerSpeedPitStop(float speed2);
+  void SetGameplayPanelVariable();
+  void UnsetGameplayPanelVariable();
+  void SetMousePos();
+  void Swipe();
+  void SlideWithRigidbody();
+  void Slide();
+  void RotatingRun();
+
+  [[nodiscard]] bool HasSteeringPermission() const { return isGamePlayPanelActive; }
+  [[nodiscard]] bool IsRaceStarted() const { return raceStarted; }
+  [[nodiscard]] eng::SplineFollower* Follower() const { return follower; }
+
+  static inline eng::GameEvent<> OnCanShootTrue;
+  static inline eng::GameEvent<> OnRankUp;
+  static inline auto& OnActivateStatUI = RaceHudEvents::OnActivateStatUI;
+  static inline eng::GameEvent<GateBuffType, float> OnBuffTaken;
+  static inline eng::GameEvent<float, float> OnEnduranceDecrease;
+  static inline auto& OnRaceStart = RaceHudEvents::OnRaceStart;
+  static inline auto& OnSetArrowPos = RaceHudEvents::OnSetArrowPos;
+  static inline eng::GameEvent<eng::GameObject*> OnChangeCam;
+
+  eng::Ref<CarLevelController> carLevelController;
+  eng::Ref<FloatVariable> playerSpeed;
+  eng::Ref<ClampVariable> platformLimits;
+  float mouseStartPos = 0;
+  bool rotateBack = false;
+  int lastTextureIndex = -1;
+  float rotateSpeed = 5;
+  glm::vec2 firstPressPos{0}, secondPressPos{0}, currentSwipe{0};
+  eng::Rigidbody* rb = nullptr;
+
+ private:
+  void SlideWithSplineFollower();
+  void RotateBack();
+  void ChangeGun();
+  void ApplyYaw(float yaw, float roll);
+  void BindFollower();
+  void SetFollowSpeed(float s);
+  void RaceFinished();
+  void LevelCompletedWithDelay();
+  void UpgradePlayer(GateBuffType buffType, float amount);
+  void KnockbackPlayer(float forceAmount, float time, bool isUsingSpline);
+  [[nodiscard]] float PlayerSpeedValue() const { return playerSpeed ? playerSpeed->Value : 0.0f; }
+
+  bool isGameStarted = false;
+  bool isGamePlayPanelActive = false;
+  bool raceStarted = false;
+  eng::SplineFollower* follower = nullptr;
+  eng::Animator* anim = nullptr;
+  eng::Connection shownConnection_, hideConnection_, carSpeedConnection_;
+};
+
+}  // namespace game
