@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real Level 1 in a window: the start screen, then the gameplay HUD over
-# the track after a scripted start press. Neither picture may be blank, and the
+# the track and the player's car after a scripted start press. Neither picture may be blank, and the
 # label areas must hold text-coloured (near white) pixels.
 set -euo pipefail
 BIN=$1
@@ -36,5 +36,10 @@ for name, screen in (("start", "StartPanel"), ("play", "GamePlayPanel")):
     # The level label sits top centre, the money label top right (pixels from the top).
     assert white_in(260, 20, 460, 95) > 80, (name, "no level text")
     assert white_in(520, 20, 640, 95) > 20, (name, "no money text")
+    if name == "play":
+        # The player's orange car drives in the lower half, under the HUD.
+        car = sum(1 for x in range(0, w, 2) for y in range(h // 2, h, 2)
+                  if px(x, y)[0] > 180 and 70 < px(x, y)[1] < 170 and px(x, y)[2] < 80)
+        assert car > 300, ("no player car in the gameplay picture", car)
 print("game screenshots ok")
 PY
