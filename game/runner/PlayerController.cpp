@@ -18,6 +18,7 @@
 #include "game/runner/MoneyCollectableController.h"
 #include "game/runner/ObstacleController.h"
 #include "game/screens/GamePlayPanel.h"
+#include "game/screens/LevelSliderController.h"
 
 namespace game {
 
@@ -71,6 +72,8 @@ void PlayerController::Update() {
     SlideWithSplineFollower();
   }
   if (rotateBack) RotateBack();
+  // The HUD's level slider shows how far along the track the car is.
+  if (isGameStarted && follower) LevelSliderController::value = float(follower->GetPercent());
   if (raceStarted) {
     CarLevelController* own = gameObject()->GetComponent<CarLevelController>();
     if (!own) return;
