@@ -60,6 +60,7 @@ void Engine::DiscardBuilt(GameObject* root) {
     std::erase(roots_, root);
   root->parent_ = nullptr;
   Forget(root);
+  Reap();
 }
 
 void Engine::Destroy(Object* target) {
@@ -148,7 +149,8 @@ void Engine::DoSceneLoad() {
   std::vector<GameObject*> old;
   for (auto* r : roots_)
     if (!r->dontDestroyOnLoad_ && std::find(built.begin(), built.end(), r) == built.end()) old.push_back(r);
-  for (auto* r : old) DestroyNow(r);
+  for (auto* r : old) DestroyNow(r, false);
+  std::erase_if(roots_, [](GameObject* r) { return r->forgotten_; });
   FlushDestroys();
   activeScene_ = name;
   for (auto* r : built) FinishBuild(r);
@@ -287,20 +289,28 @@ void Engine::RunDelays() {
 }
 
 void Engine::Forget(GameObject* go) {
+  // Marks only: freeing one object at a time would scan the object list per
+  // object, and a scene of thousands would hitch on unload.
+  go->forgotten_ = true;
   for (auto* ch : go->children_) {
     ch->parent_ = nullptr;
     Forget(ch);
   }
   go->children_.clear();
-  for (auto& c : go->components_) {
-    StopAllRoutines(c.get());
-    std::replace(comps_.begin(), comps_.end(), c.get(), static_cast<Component*>(nullptr));
-  }
-  auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == go; });
-  if (it != objects_.end()) objects_.erase(it);  // runs the destructors: Refs now read none
+  for (auto& c : go->components_) StopAllRoutines(c.get());
+  reapPending_ = true;
 }
 
-void Engine::DestroyNow(GameObject* go) {
+void Engine::Reap() {
+  if (!reapPending_) return;
+  reapPending_ = false;
+  for (auto& c : comps_)
+    if (c && c->gameObject_->forgotten_) c = nullptr;
+  // Runs the destructors: Refs to these objects now read none.
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->forgotten_; });
+}
+
+void Engine::DestroyNow(GameObject* go, bool detach) {
   go->destroyPending_ = true;
   for (auto* s : systems_) s->BeforeDestroy(*go);
   if (go->ActiveInHierarchy() && !go->building_) go->DeactivateComponents();
@@ -319,7 +329,7 @@ void Engine::DestroyNow(GameObject* go) {
   destroyCalls(go);
   if (go->parent_)
     go->parent_->RemoveChild(go);
-  else
+  else if (detach)
     std::erase(roots_, go);
   go->parent_ = nullptr;
   Forget(go);
@@ -350,13 +360,15 @@ void Engine::FlushDestroys() {
     for (RefBase& ref : batch) {
       Object* o = ref.GetObject();
       if (!o) continue;
+      // Objects torn down with a parent earlier in this batch are already gone.
       if (auto* go = dynamic_cast<GameObject*>(o)) {
-        DestroyNow(go);
+        if (!go->forgotten_) DestroyNow(go);
       } else if (auto* c = dynamic_cast<Component*>(o)) {
-        DestroyComponentNow(c);
+        if (!c->gameObject_->forgotten_) DestroyComponentNow(c);
       }
     }
   }
+  Reap();
   if (compPassDepth_ == 0) std::erase(comps_, static_cast<Component*>(nullptr));
 }
 
@@ -397,7 +409,9 @@ void Engine::SendApplicationPause(bool paused) {
 void Engine::Shutdown() {
   std::vector<GameObject*> all = roots_;
   for (auto* r : all)
-    if (r->IsAlive()) DestroyNow(r);
+    if (!r->forgotten_) DestroyNow(r, false);
+  roots_.clear();
+  Reap();
   pendingDestroy_.clear();
   comps_.clear();
   for (auto& r : routines_)

@@ -35,9 +35,9 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual void AfterInput() {}  // phase 2, once the pointer is sampled (UI event dispatch)
-  virtual void FixedStep() {}  // after the components' physics-step calls
-  virtual void TweenStep() {}  // phase 7
-  virtual void Render() {}     // phase 9, after the deferred destroys
+  virtual void FixedStep() {}   // after the components' physics-step calls
+  virtual void TweenStep() {}   // phase 7
+  virtual void Render() {}      // phase 9, after the deferred destroys
   virtual void BeforeDestroy(GameObject&) {}
 };
 
@@ -149,9 +149,11 @@ class Engine {
   void RunRoutines();
   void RunDelays();
   void FlushDestroys();
-  void DestroyNow(GameObject* go);
+  // detach false: the caller drops many roots and sweeps roots_ itself once.
+  void DestroyNow(GameObject* go, bool detach = true);
   void DestroyComponentNow(Component* c);
   void Forget(GameObject* go);
+  void Reap();  // frees every forgotten object in one pass
   void ForEachComponent(void (Component::*fn)(), bool needStarted);
 
   Time time_;
@@ -176,6 +178,7 @@ class Engine {
   std::string activeScene_;
   bool lastLoadFailed_ = false;
   int compPassDepth_ = 0;
+  bool reapPending_ = false;
 };
 
 }  // namespace eng

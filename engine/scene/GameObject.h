@@ -104,7 +104,8 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool destroyPending_ = false;
   bool dontDestroyOnLoad_ = false;
-  bool building_ = false;  // being built by the loader: no life-cycle calls yet
+  bool building_ = false;   // being built by the loader: no life-cycle calls yet
+  bool forgotten_ = false;  // torn down; freed by the engine's next reap
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -144,3 +144,21 @@ TEST(EngineFrame, ReparentingKeepsTheWorldPose) {
   EXPECT_NEAR(p.z, 3, 1e-4);
   EXPECT_NEAR(go->GetTransform().LocalEulerAngles().y, 270, 1e-3);  // local yaw -90 reads as 270
 }
+
+TEST(EngineFrame, ParentAndChildDestroyedInOneFrameAreTornDownOnce) {
+  std::vector<std::string> log;
+  eng::Engine engine;
+  eng::GameObject* parent = engine.CreateObject("parent");
+  parent->AddComponent<Probe>(&log, "p");
+  eng::GameObject* child = engine.CreateObject("child", parent);
+  child->AddComponent<Probe>(&log, "c");
+  engine.Step(kDt);
+  log.clear();
+  engine.Destroy(child->GetComponent<Probe>());
+  engine.Destroy(parent);
+  engine.Destroy(child);
+  engine.Step(kDt);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "c:OnDestroy"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p:OnDestroy"), 1);
+  EXPECT_TRUE(engine.Roots().empty());
+}
