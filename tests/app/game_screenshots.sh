@@ -5,11 +5,7 @@
 set -euo pipefail
 BIN=$1
 SRC=$2
-if [ -z "${DISPLAY:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "no display and no xvfb-run"; exit 1; }
-  exec xvfb-run -a -s "-screen 0 720x1280x24" bash "$0" "$@"
-fi
-export SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/window_env.bash"
 D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
 "$BIN" --frames 90 --save-dir "$D/a" --screenshot "$D/start.png" --dump-state "$D/start.json" 2>"$D/err1.txt"
 echo '[{"frame": 30, "press": "UI/StartPanel"}]' > "$D/press.json"

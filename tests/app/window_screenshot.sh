@@ -4,11 +4,7 @@
 set -euo pipefail
 BIN=$1
 SRC=$2
-if [ -z "${DISPLAY:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "no display and no xvfb-run"; exit 1; }
-  exec xvfb-run -a -s "-screen 0 720x1280x24" bash "$0" "$@"
-fi
-export SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/window_env.bash"
 D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
 # Desktop OpenGL 3.3 core, then OpenGL ES 3.0 as on a phone: the same picture.
 for profile in core es; do

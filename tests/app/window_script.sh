@@ -4,11 +4,7 @@
 # application quit.
 set -euo pipefail
 BIN=$1
-if [ -z "${DISPLAY:-}" ]; then
-  command -v xvfb-run >/dev/null || { echo "no display and no xvfb-run"; exit 1; }
-  exec xvfb-run -a -s "-screen 0 720x1280x24" bash "$0" "$@"
-fi
-export SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/window_env.bash"
 D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
 cat > "$D/play.json" <<'J'
 [{"frame": 15, "command": "set-saved", "key": "TotalCurrency", "type": "float", "value": 1500},
