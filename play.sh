@@ -6,7 +6,18 @@ scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "play.sh: no display here; running the game headless for 600 frames and printing its state."
-  exec build/carrunner --headless --frames 600 --dump-state - "$@"
+  echo "play.sh: no display here; the autoplay bot plays 9000 frames headless (Levels 1 to 3 and on)."
+  state=$(mktemp)
+  trap 'rm -f "$state"' EXIT
+  build/carrunner --headless --autoplay --frames 9000 --dump-state "$state" "$@"
+  python3 -c '
+import json, sys
+d = json.load(open(sys.argv[1]))
+print("scene:", d["scene"], " screen:", d["screen"], " frames:", d["frames"])
+print("saved:", json.dumps(d["saved"], sort_keys=True))
+print("log:")
+for line in d["log"]:
+    print("  " + line)' "$state"
+  exit 0
 fi
 exec build/carrunner "$@"
