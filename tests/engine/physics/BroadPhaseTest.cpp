@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/engine/physics/RandomCollider.h"
 
 namespace eng::test {
 namespace {
@@ -55,16 +56,7 @@ TEST(BroadPhase, SameContactsAsTestingEveryPair) {
     for (int i = 0; i < 300; ++i) {
       GameObject* go = engine.CreateObject(std::to_string(i));
       go->GetTransform().SetEulerAngles({angle(rng), angle(rng), angle(rng)});
-      Collider* c;
-      if (i % 4 == 0) {
-        auto* s = go->AddComponent<SphereCollider>();
-        s->radius = size(rng) * 0.5f;
-        c = s;
-      } else {
-        auto* b = go->AddComponent<BoxCollider>();
-        b->size = {size(rng), size(rng), size(rng)};
-        c = b;
-      }
+      Collider* c = eng::test::AddRandomCollider(go, i % 4 == 0, rng, size);
       c->isTrigger = i % 3 != 1;  // some solid: they only meet triggers
       go->AddComponent<PairLog>(i, &live, &mistakes);
       all.push_back(c);

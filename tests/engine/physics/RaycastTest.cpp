@@ -4,6 +4,7 @@
 #include <random>
 
 #include "tests/engine/physics/PhysicsFixture.h"
+#include "tests/engine/physics/RandomCollider.h"
 
 namespace eng::test {
 namespace {
@@ -110,16 +111,7 @@ TEST(RaycastField, TreeAgreesWithTestingEveryCollider) {
     GameObject* go = engine.CreateObject("c" + std::to_string(i));
     go->GetTransform().SetPosition({x(rng), x(rng) * 0.3f, z(rng)});
     go->GetTransform().SetEulerAngles({angle(rng), angle(rng), angle(rng)});
-    Collider* c;
-    if (i % 3 == 0) {
-      auto* s = go->AddComponent<SphereCollider>();
-      s->radius = size(rng) * 0.5f;
-      c = s;
-    } else {
-      auto* b = go->AddComponent<BoxCollider>();
-      b->size = {size(rng), size(rng), size(rng)};
-      c = b;
-    }
+    Collider* c = eng::test::AddRandomCollider(go, i % 3 == 0, rng, size);
     c->isTrigger = i % 5 == 0;
     all.push_back(c);
   }
