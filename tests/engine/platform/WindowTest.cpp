@@ -171,10 +171,12 @@ TEST_F(WindowEvents, ArrowKeysAreHeldAndEscapeOrClosingQuits) {
   EXPECT_FALSE(engine.GetInput().GetKey(eng::Input::Key::Left));
   EXPECT_TRUE(window.QuitRequested());
 
+  // The second window opens while the first still holds SDL: a fresh video
+  // init per window can lose the display under a loaded test server.
   eng::Window other;
-  window.Close();
   std::string error;
   ASSERT_TRUE(other.Open({}, error)) << error;
+  window.Close();
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   Push(quit);
