@@ -14,6 +14,8 @@
 #include "game/core/SimpleAudioEvent.h"
 #include "game/core/StringVariable.h"
 #include "game/core/UpgradeVariable.h"
+#include "game/pistons/PistonTypes.h"
+#include "game/race/RaceTypes.h"
 #include "game/runner/BandTextureMover.h"
 #include "game/runner/CarLevelController.h"
 #include "game/runner/DoubleGateManager.h"
@@ -38,6 +40,7 @@
 #include "game/screens/SettingsMenuPanel.h"
 #include "game/screens/SettingsPanel.h"
 #include "game/screens/StartPanel.h"
+#include "game/shooter/ShooterTypes.h"
 
 namespace game {
 
@@ -82,6 +85,9 @@ void RegisterGameTypes(eng::TypeRegistry& r) {
   r.RegisterComponent<RecordingPanel>();
   r.RegisterComponent<SafeAreaFitter>();
   r.RegisterComponent<LevelSliderController>();
+  RegisterPistonTypes(r);
+  RegisterRaceTypes(r);
+  RegisterShooterTypes(r);
 }
 
 }  // namespace game
