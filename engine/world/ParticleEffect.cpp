@@ -4,6 +4,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
 
@@ -43,6 +44,19 @@ void ParticleEffect::Emit() {
   it->alive = true;
 }
 
+void ParticleEffect::Collide(PhysicsWorld& world, size_t i, glm::vec3 from) {
+  const glm::vec3 step = particles_[i].position - from;
+  const float length = glm::length(step);
+  RaycastHit hit;
+  if (length <= 0 || !world.Raycast(from, step, length, hit)) return;
+  GameObject* other = hit.gameObject();
+  if (!other || other == gameObject()) return;
+  // The slot is free before the handler runs, so a Play from it can reuse it.
+  particles_[i].alive = false;
+  particles_[i].position = hit.point;
+  onParticleCollision.Raise(other, hit.point);
+}
+
 void ParticleEffect::Play() {
   if (int(particles_.capacity()) < count) particles_.reserve(size_t(std::max(0, count)));
   emitting_ = true;
@@ -56,7 +70,11 @@ void ParticleEffect::Stop() { emitting_ = false; }
 void ParticleEffect::Update() {
   const float dt = GetEngine().GetTime().deltaTime;
   const float life = std::max(lifetime, 1e-3f);
-  for (auto& p : particles_) {
+  PhysicsWorld* world = collision ? PhysicsWorld::For(GetEngine()) : nullptr;
+  // By index over the count at the start: a collision handler may emit.
+  const size_t n = particles_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Particle& p = particles_[i];
     if (!p.alive) continue;
     p.age += dt;
     if (p.age >= life) {
@@ -64,8 +82,10 @@ void ParticleEffect::Update() {
       continue;
     }
     p.velocity.y -= gravity * dt;
+    const glm::vec3 from = p.position;
     p.position += p.velocity * dt;
     p.color = glm::vec4(glm::vec3(startColor), startColor.a * (1 - p.age / life));
+    if (world) Collide(*world, i, from);
   }
   if (!emitting_) return;
   emitDebt_ += dt * float(count) / life;

@@ -3,16 +3,23 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/core/GameEvent.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
+
+class PhysicsWorld;
 
 // A burst of coloured points from its object's position. Play() sends out
 // `count` particles that fly outward at startSpeed, fall under gravity and
 // fade over `lifetime` seconds of game time; with `loop` set it keeps
 // emitting (count per lifetime) until Stop(). Stop() ends the emission and
 // lets the live particles finish. The renderer draws them as points.
+// With `collision` set, each particle's flight in a frame is a ray against the
+// engine's physics world (triggers included, its own object's colliders not):
+// a particle that meets a collider ends there and onParticleCollision gets the
+// other object and the point hit. Without a physics world nothing collides.
 class ParticleEffect : public Component {
  public:
   ENG_TYPE(ParticleEffect)
@@ -25,6 +32,7 @@ class ParticleEffect : public Component {
     v.Field("gravity", gravity);
     v.Field("loop", loop);
     v.Field("playOnAwake", playOnAwake);
+    v.Field("collision", collision);
   }
 
   struct Particle {
@@ -55,9 +63,14 @@ class ParticleEffect : public Component {
   float gravity = 4;        // world units per second squared, downward
   bool loop = false;
   bool playOnAwake = false;
+  bool collision = false;
+  // Handlers may play, stop or destroy the effect.
+  GameEvent<GameObject*, glm::vec3> onParticleCollision;
 
  private:
   void Emit();
+  // Ends particle i where its step from `from` met another object's collider.
+  void Collide(PhysicsWorld& world, size_t i, glm::vec3 from);
   [[nodiscard]] float Random01();
 
   std::vector<Particle> particles_;

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "game/core/QaCommands.h"
+#include "game/pistons/PistonMovementManager.h"
 #include "game/runner/GateController.h"
 #include "game/runner/ObstacleController.h"
 
@@ -91,16 +92,37 @@ float AutoPilot::ChooseLane(eng::Engine& engine, glm::vec3 car) const {
     for (size_t i = 0; i < kCount; ++i)
       if (std::abs(p.x - kLanes[i]) < 0.9f) gates[i] += 3;
   }
-  for (eng::GameObject* o : engine.FindGameObjectsWithTag("Obstacle")) {
-    if (!o->ActiveInHierarchy() || !ColliderOn(o)) continue;
-    auto* obstacle = o->GetComponent<ObstacleController>();
-    if (obstacle && obstacle->IsEndGameObstacle()) continue;  // the row ends the level: drive in
-    const glm::vec3 p = o->GetTransform().Position();
-    if (p.z < car.z - 2 || p.z > car.z + kLookAhead) continue;
-    const float penalty = p.z - car.z < 12 ? 1000 : 100;
+  // Pistons in the car's line fill up with shots before the car sends them off.
+  for (eng::GameObject* piston : engine.FindGameObjectsWithTag("PistonCollect")) {
+    auto* trip = piston->GetComponent<PistonMovementManager>();
+    const glm::vec3 p = piston->GetTransform().Position();
+    if (!piston->ActiveInHierarchy() || (trip && trip->IsMoving()) || p.z < car.z || p.z > car.z + 2 * kLookAhead)
+      continue;
     for (size_t i = 0; i < kCount; ++i)
-      if (std::abs(p.x - kLanes[i]) < 1.6f) blocked[i] = std::max(blocked[i], penalty);
+      if (std::abs(p.x - kLanes[i]) < 0.9f) gates[i] += 8;
   }
+  // At the car-choice gate, the best unlocked tier.
+  for (eng::GameObject* look : engine.FindGameObjectsWithTag("ActiveGate")) {
+    const glm::vec3 p = look->GetTransform().Position();
+    if (!look->ActiveInHierarchy() || !ColliderOn(look) || p.z < car.z || p.z > car.z + kLookAhead) continue;
+    const float tier = look->Parent() ? float(look->Parent()->SiblingIndex()) : 0;
+    for (size_t i = 0; i < kCount; ++i)
+      if (std::abs(p.x - kLanes[i]) < 1.0f) gates[i] += 20 + 10 * tier;
+  }
+  auto avoid = [&](const char* tag, bool skipLevelEnd) {
+    for (eng::GameObject* o : engine.FindGameObjectsWithTag(tag)) {
+      if (!o->ActiveInHierarchy() || !ColliderOn(o)) continue;
+      auto* obstacle = o->GetComponent<ObstacleController>();
+      if (skipLevelEnd && obstacle && obstacle->IsEndGameObstacle()) continue;  // the row ends the level: drive in
+      const glm::vec3 p = o->GetTransform().Position();
+      if (p.z < car.z - 2 || p.z > car.z + kLookAhead) continue;
+      const float penalty = p.z - car.z < 12 ? 1000 : 100;
+      for (size_t i = 0; i < kCount; ++i)
+        if (std::abs(p.x - kLanes[i]) < 1.6f) blocked[i] = std::max(blocked[i], penalty);
+    }
+  };
+  avoid("Obstacle", true);
+  avoid("EnemyCar", false);  // a crash costs endurance
   float best = targetX_;
   float bestScore = -1e9f;
   for (size_t i = 0; i < kCount; ++i) {

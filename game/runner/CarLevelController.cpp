@@ -108,11 +108,7 @@ void CarLevelController::RandomCar() {
     }
   }
   if (body && !enemyCarMats.empty()) {
-    size_t sibling = 0;
-    if (eng::GameObject* parent = gameObject()->Parent()) {
-      const auto& kids = parent->Children();
-      sibling = size_t(std::find(kids.begin(), kids.end(), gameObject()) - kids.begin());
-    }
+    const size_t sibling = gameObject()->SiblingIndex();
     const int pick = random.Range(0, int(enemyCarMats.size()));
     if (auto* mesh = body->GetComponent<eng::MeshRenderer>(); mesh && enemyCarMats[size_t(pick)]) {
       if (eng::Material* m = mesh->GetMaterialInstance(sibling == 0 ? 0 : 1))

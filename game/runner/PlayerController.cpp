@@ -14,6 +14,10 @@
 #include "engine/world/SplineFollower.h"
 #include "game/core/Data.h"
 #include "game/core/RunnerGameController.h"
+#include "engine/world/MeshRenderer.h"
+#include "game/pistons/MiniGameGateController.h"
+#include "game/pistons/PistonMovementManager.h"
+#include "game/race/EnemyCarTriggerController.h"
 #include "game/runner/GateController.h"
 #include "game/runner/MoneyCollectableController.h"
 #include "game/runner/ObstacleController.h"
@@ -206,6 +210,9 @@ void PlayerController::OnTriggerEnter(eng::Collider* other) {
   if (go->CompareTag("Collectable")) {
     if (auto* money = go->GetComponent<MoneyCollectableController>()) money->MoneyCollected();
   }
+  if (go->CompareTag("PistonCollect")) {
+    if (auto* piston = go->GetComponent<PistonMovementManager>()) piston->Movement();
+  }
   if (go->CompareTag("Obstacle")) {
     ObstacleController* obstacle = go->GetComponent<ObstacleController>();
     SetFollowSpeed(0);
@@ -229,7 +236,7 @@ void PlayerController::OnTriggerEnter(eng::Collider* other) {
     Play(&RunnerGameController::carCrashSound);
     if (CarLevelController* own = gameObject()->GetComponent<CarLevelController>())
       own->endurance -= own->carDefaultEndurance / 5;
-    // Rival crashes arrive with the race job; an obstacle has nothing to crash.
+    if (auto* rival = go->GetComponent<EnemyCarTriggerController>()) rival->CrashedCar(gameObject());
   }
   if (go->CompareTag("Gate")) {
     if (GateController* gate = go->GetComponent<GateController>()) {
@@ -239,6 +246,18 @@ void PlayerController::OnTriggerEnter(eng::Collider* other) {
         UpgradePlayer(gate->GetGateBuffType(), gate->GetBuffAmount());
         gate->DeactivateGate(true);
       }
+    }
+  }
+  if (gameObject()->CompareTag("Player")) {
+    if (go->CompareTag("ActiveGate")) {
+      eng::GameObject* tier = go->Parent();
+      ChangeCar(go, tier ? int(tier->SiblingIndex()) : 0, int(go->SiblingIndex()), false);
+    } else if (go->CompareTag("PassiveGate")) {
+      eng::GameObject* tier = go->Parent();
+      eng::GameObject* gate = tier ? tier->Parent() : nullptr;
+      auto* chooser = gate ? gate->GetComponent<MiniGameGateController>() : nullptr;
+      const int best = chooser ? chooser->maxCarIndex : 0;
+      ChangeCar(go, best, best, true);
     }
   }
   if (go->CompareTag("SlowBand")) SetFollowSpeed(3);
@@ -260,6 +279,63 @@ void PlayerController::OnTriggerExit(eng::Collider* other) {
   if (!go) return;
   if (go->CompareTag("RankController") && gameObject()->CompareTag("Car")) OnRankUp.Raise();
   if (go->CompareTag("SlowBand") || go->CompareTag("FastBand")) SetFollowSpeed(5);
+}
+
+void PlayerController::ChangeCar(eng::GameObject* look, int tierIndex, int paintTest, bool bestTier) {
+  eng::GameObject* tier = look->Parent();
+  eng::GameObject* gate = tier ? tier->Parent() : nullptr;
+  auto* chooser = gate ? gate->GetComponent<MiniGameGateController>() : nullptr;
+  if (!chooser) {
+    eng::Log::Error("Car-choice look " + look->Path() + " is not under a MiniGameGateController; no car swap.");
+    return;
+  }
+  const int band = std::clamp(Data::Prefs().GetInt(Data::Level, 0) / 5, 0, 4);
+  const int wanted = tierIndex + band;
+  if (chooser->cars.empty()) {
+    eng::Log::Error("Car-choice gate " + gate->Path() + " lists no cars; no car swap.");
+    return;
+  }
+  // A short list hands out its best car rather than nothing.
+  const int index = std::min(wanted, int(chooser->cars.size()) - 1);
+  if (index != wanted)
+    eng::Log::Error("Car-choice gate " + gate->Path() + " has no car " + std::to_string(wanted) + "; giving car " +
+                    std::to_string(index) + ".");
+
+  if (auto* box = gameObject()->GetComponent<eng::BoxCollider>()) box->SetEnabled(false);
+  if (eng::GameObject* model = gameObject()->GetChild(0)) model->SetActive(false);
+  eng::GameObject* rig = gameObject()->Parent();
+  if (rig)
+    if (eng::GameObject* shooter = rig->GetChild(2)) shooter->SetActive(false);
+
+  const glm::vec3 at = transform().Position() - glm::vec3(0, 0.5f, 0);
+  eng::GameObject* car =
+      GetEngine().Instantiate(chooser->cars[size_t(index)].name, at, glm::quat(1, 0, 0, 0), rig);
+  if (!car) {
+    eng::Log::Error("Car template " + chooser->cars[size_t(index)].name + " could not be made; no car swap.");
+    return;
+  }
+  OnChangeCam.Raise(car);
+  OnActivateStatUI.Raise();
+  if (eng::GameObject* body = car->GetChild(1))
+    if (auto* mesh = body->GetComponent<eng::MeshRenderer>())
+      if (eng::Material* m = mesh->GetMaterialInstance(paintTest == 0 ? 0 : 1)) m->color = glm::vec4(1);
+  if (!bestTier) {
+    look->SetActive(false);
+  } else if (chooser->maxCarIndex > 0) {
+    if (eng::GameObject* unlocked = gate->GetChild(size_t(chooser->maxCarIndex))) unlocked->SetActive(false);
+  }
+  if (auto* next = car->GetComponent<PlayerController>()) {
+    next->mouseStartPos = mouseStartPos;
+    next->SetGameplayPanelVariable();
+  }
+  eng::GameObject* self = gameObject();
+  if (eng::TweenService* tweens = eng::TweenService::Current())
+    tweens->Scale(car->GetTransform(), glm::vec3(1), 0.5f)
+        .SetEase(eng::Ease::Linear)
+        .SetOwner(this)
+        .OnComplete([self] { self->SetActive(false); });
+  else
+    self->SetActive(false);
 }
 
 void PlayerController::UpgradePlayer(GateBuffType buffType, float amount) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/world/ParticleEffect.h"
 
 namespace {
@@ -59,4 +61,92 @@ TEST_F(Effect, GameTimeDrivesTheParticles) {
   engine.GetTime().timeScale = 0;
   Frames(60);
   EXPECT_EQ(fx->AliveCount(), 10u);
+}
+
+namespace {
+
+// Ten particles dropped from (0, 2, 0) onto whatever the test places below.
+struct Landing : testing::Test {
+  eng::ParticleEffect* Drop(bool collision) {
+    eng::GameObject* go = engine.CreateObject("Foam");
+    go->GetTransform().SetPosition({0, 2, 0});
+    // The emitter's own volume must not stop its particles.
+    go->AddComponent<eng::BoxCollider>()->isTrigger = true;
+    auto* fx = go->AddComponent<eng::ParticleEffect>();
+    fx->count = 10;
+    fx->lifetime = 3;
+    fx->startSpeed = 0;
+    fx->gravity = 10;
+    fx->collision = collision;
+    conn = fx->onParticleCollision.Subscribe([this](eng::GameObject* other, glm::vec3 point) {
+      hits.push_back(other);
+      points.push_back(point);
+    });
+    return fx;
+  }
+  eng::GameObject* Box(const char* name, glm::vec3 at, bool trigger) {
+    eng::GameObject* go = engine.CreateObject(name);
+    go->GetTransform().SetPosition(at);
+    auto* box = go->AddComponent<eng::BoxCollider>();
+    box->size = {10, 1, 10};
+    box->isTrigger = trigger;
+    return go;
+  }
+  void Frames(int frames) {
+    for (int i = 0; i < frames; ++i) engine.Step(1.0f / 60);
+  }
+  eng::Engine engine;
+  eng::PhysicsWorld physics{engine};
+  eng::Connection conn;
+  std::vector<eng::GameObject*> hits;
+  std::vector<glm::vec3> points;
+};
+
+}  // namespace
+
+TEST_F(Landing, ParticlesThatMeetAColliderEndThereAndReportThePoint) {
+  for (bool trigger : {false, true}) {
+    SCOPED_TRACE(trigger);
+    hits.clear();
+    points.clear();
+    eng::GameObject* floor = Box("Floor", {0, -0.5f, 0}, trigger);
+    eng::ParticleEffect* fx = Drop(true);
+    Frames(1);
+    fx->Play();
+    Frames(60);  // 2 units at 10 / s^2 take about 0.63 s
+    ASSERT_EQ(hits.size(), 10u);
+    for (size_t i = 0; i < hits.size(); ++i) {
+      EXPECT_EQ(hits[i], floor);
+      EXPECT_NEAR(points[i].y, 0, 1e-3f);
+    }
+    EXPECT_EQ(fx->AliveCount(), 0u);
+    engine.Destroy(floor);
+    engine.Destroy(fx->gameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(Landing, WithoutTheSwitchParticlesFallThrough) {
+  Box("Floor", {0, -0.5f, 0}, false);
+  eng::ParticleEffect* fx = Drop(false);
+  Frames(1);
+  fx->Play();
+  Frames(60);
+  EXPECT_TRUE(hits.empty());
+  EXPECT_EQ(fx->AliveCount(), 10u);
+  EXPECT_LT(fx->Particles()[0].position.y, -1);
+}
+
+TEST_F(Landing, AHandlerMayPlayTheEffectAgain) {
+  Box("Floor", {0, -0.5f, 0}, false);
+  eng::ParticleEffect* fx = Drop(true);
+  int replays = 0;
+  eng::Connection again = fx->onParticleCollision.Subscribe([&](eng::GameObject*, glm::vec3) {
+    if (replays++ < 3) fx->Play();
+  });
+  Frames(1);
+  fx->Play();
+  Frames(180);
+  EXPECT_GE(hits.size(), 10u);
+  EXPECT_LE(fx->Particles().size(), 10u);
 }

@@ -71,10 +71,12 @@ TEST_F(RaceHud, TheHudListensOnlyWhileItIsShown) {
   RaceHudEvents::OnSetArrowPos.Raise(0);
   EXPECT_EQ(ArrowPosition(), glm::vec2(-450, -100));
   for (size_t n :
-       {RaceHudEvents::OnActivateStatUI.SubscriberCount(), RaceHudEvents::OnRaceStart.SubscriberCount(),
-        RaceHudEvents::OnSetArrowPos.SubscriberCount(), RaceHudEvents::OnSetSpeedStatUI.SubscriberCount(),
+       {RaceHudEvents::OnActivateStatUI.SubscriberCount(), RaceHudEvents::OnSetArrowPos.SubscriberCount(),
+        RaceHudEvents::OnSetSpeedStatUI.SubscriberCount(),
         RaceHudEvents::OnSetDurationStatUI.SubscriberCount()})
     EXPECT_EQ(n, 1u);
+  // The HUD's endurance bar hears the race start as well.
+  EXPECT_EQ(RaceHudEvents::OnRaceStart.SubscriberCount(), 2u);
 }
 
 TEST_F(RaceHud, TheEconomyButtonFollowsTheRemoteFlagOnlyToSwitchOn) {
