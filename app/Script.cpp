@@ -44,8 +44,13 @@ bool Script::Load(const std::string& path, std::string& error) {
         error = where + why;
         return false;
       }
+    } else if (e.contains("screenshot")) {
+      if (!e["screenshot"].is_string() || e["screenshot"].get<std::string>().empty()) {
+        error = where + "\"screenshot\" needs a file name";
+        return false;
+      }
     } else {
-      error = where + "needs \"pointer\", \"press\" or \"command\"";
+      error = where + "needs \"pointer\", \"press\", \"command\" or \"screenshot\"";
       return false;
     }
     entries_.push_back({std::max(1L, e["frame"].get<long>()), e});
@@ -79,6 +84,8 @@ void Script::Apply(eng::Engine& engine, long frame) {
       const auto centre = eng::UiSystem::ScreenCentreOf(go);
       in.QueuePointerDown(centre ? *centre : in.screenSize * 0.5f);
       releases_.push_back(frame + 1);
+    } else if (b.contains("screenshot")) {
+      continue;  // taken by the app once the frame is drawn
     } else {
       const std::string c = b["command"];
       if (c == "app-pause" || c == "app-resume") {
@@ -89,6 +96,17 @@ void Script::Apply(eng::Engine& engine, long frame) {
       if (!game::RunQaCommand(b, error)) eng::Log::Error("Script command: " + error);
     }
   }
+}
+
+std::vector<std::string> Script::ScreenshotsAt(long frame) const {
+  std::vector<std::string> files;
+  for (auto& e : entries_)
+    if (e.frame == frame && e.body.contains("screenshot")) files.push_back(e.body["screenshot"]);
+  return files;
+}
+
+bool Script::HasScreenshots() const {
+  return std::any_of(entries_.begin(), entries_.end(), [](auto& e) { return e.body.contains("screenshot"); });
 }
 
 }  // namespace app

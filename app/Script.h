@@ -13,12 +13,16 @@ namespace app {
 //   {"frame": 30, "pointer": "down"|"held"|"up", "x": 360, "y": 600}
 //   {"frame": 31, "press": "UI/StartPanel/StartButton"}
 //   {"frame": 40, "command": "complete-level"}   (see RunQaCommand)
+//   {"frame": 90, "screenshot": "out/race.png"}   (window runs: that frame as drawn)
 class Script {
  public:
   // Reads and checks the whole file up front; false with error set.
   bool Load(const std::string& path, std::string& error);
   // Queues this frame's inputs and runs its commands; call before the frame.
   void Apply(eng::Engine& engine, long frame);
+  // Files to write once this frame is drawn.
+  [[nodiscard]] std::vector<std::string> ScreenshotsAt(long frame) const;
+  [[nodiscard]] bool HasScreenshots() const;
 
  private:
   struct Entry {

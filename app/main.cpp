@@ -139,6 +139,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "carrunner: %s\n", error.c_str());
     return 2;
   }
+  if (cl.headless && script.HasScreenshots())
+    std::fprintf(stderr, "carrunner: script screenshots need a window; ignored with --headless\n");
 
   // The same systems in both modes, so a script plays out alike with and without a window.
   std::unique_ptr<eng::AudioBackend> audioBackend;
@@ -200,6 +202,12 @@ int main(int argc, char** argv) {
       break;
     }
     if (!window) continue;
+    for (const std::string& file : script.ScreenshotsAt(frame)) {
+      if (!renderer->SaveScreenshot(file, error)) {
+        std::fprintf(stderr, "carrunner: screenshot: %s\n", error.c_str());
+        status = 1;
+      }
+    }
     window->Swap();
     links->Reap();
     deviceAudio->Collect();

@@ -10,8 +10,10 @@ cat > "$D/play.json" <<'J'
 [{"frame": 15, "command": "set-saved", "key": "TotalCurrency", "type": "float", "value": 1500},
  {"frame": 10, "pointer": "down", "x": 360, "y": 600}, {"frame": 11, "pointer": "up", "x": 360, "y": 600},
  {"frame": 20, "command": "complete-level"}, {"frame": 30, "command": "next-level"},
- {"frame": 35, "command": "app-pause"}, {"frame": 36, "command": "app-resume"}]
+ {"frame": 35, "command": "app-pause"}, {"frame": 36, "command": "app-resume"},
+ {"frame": 25, "screenshot": "SHOTS/mid.png"}]
 J
+sed -i "s|SHOTS|$D|" "$D/play.json"
 "$BIN" --frames 40 --save-dir "$D/window" --script "$D/play.json" --dump-state "$D/window.json" 2>"$D/err.txt" \
   || { cat "$D/err.txt"; exit 1; }
 "$BIN" --headless --frames 40 --save-dir "$D/headless" --script "$D/play.json" --dump-state "$D/headless.json" \
@@ -21,7 +23,7 @@ SDL_AUDIODRIVER=no-such-driver "$BIN" --frames 40 --save-dir "$D/mute" --script 
   --dump-state "$D/mute.json" 2>/dev/null
 # What the window run saved is there for the next start.
 "$BIN" --headless --frames 1 --save-dir "$D/window" --dump-state "$D/again.json" 2>/dev/null
-python3 - "$D" <<'PY'
+python3 - "$D" "$(dirname "$0")" <<'PY'
 import json, sys
 d = sys.argv[1]
 w, h, again, mute = (json.load(open(f"{d}/{n}.json")) for n in ("window", "headless", "again", "mute"))
@@ -34,5 +36,10 @@ assert not any(l.startswith("Audio:") for l in w["log"]), w["log"]
 audio = [l for l in mute["log"] if "Audio:" in l]
 assert len(audio) == 1 and "silently" in audio[0], mute["log"]
 assert mute["saved"] == w["saved"] and mute["screen"] == w["screen"], mute
+# The script's screenshot is the frame as drawn: a PNG of the window's size.
+sys.path.insert(0, sys.argv[2])
+from png import read_png
+width, height, _ = read_png(f"{d}/mid.png")
+assert (width, height) == (720, 1280), (width, height)
 print("window script ok")
 PY
