@@ -26,12 +26,7 @@ std::string Fmt(float v) {
 
 // Shoot signal before steering, steering before the race clock, every frame.
 TEST_F(PlayerSteering, FrameRunsShootThenSteerThenRaceClock) {
-  MakeRunner("Car", 0.5f,
-             R"({"name": "Start", "tag": "RaceStart", "position": [0, 0, 50],
-                 "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]})");
-  Boot("Level 1");
-  Frames(1);
-  ASSERT_TRUE(Pc().IsRaceStarted());
+  StartRace(0.5f);
   EXPECT_FLOAT_EQ(Stats().maxEndurance, 22.5f);  // duration level 10
   std::vector<std::string> seen;
   auto a = PlayerController::OnCanShootTrue.Subscribe(
@@ -67,12 +62,7 @@ TEST_F(PlayerSteering, FrameRunsShootThenSteerThenRaceClock) {
 }
 
 TEST_F(PlayerSteering, RaceClockStopsOnceEnduranceIsGone) {
-  MakeRunner("Car", 0.5f,
-             R"({"name": "Start", "tag": "RaceStart", "position": [0, 0, 50],
-                 "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]})");
-  Boot("Level 1");
-  Frames(1);
-  ASSERT_TRUE(Pc().IsRaceStarted());
+  StartRace(0.5f);
   int drains = 0;
   auto a = PlayerController::OnEnduranceDecrease.Subscribe([&](float, float) { ++drains; });
   int completed = 0;

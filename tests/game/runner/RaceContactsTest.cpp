@@ -135,12 +135,7 @@ TEST_F(RaceContacts, RaceRewardFollowsIncomeAndDistance) {
   const Case cases[] = {{2, 0.75, 82}, {0, 0.5, 30}, {1, 0.333, 16}, {0, 0.1, -10}, {3, 0.15, -8}};
   for (const Case& c : cases) {
     SCOPED_TRACE("income " + std::to_string(c.income) + " at " + std::to_string(c.fraction));
-    MakeRunner("Car", 0.5f,
-               R"({"name": "Start", "tag": "RaceStart", "position": [0, 0, 50],
-                 "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]})");
-    Boot("Level 1");
-    Frames(1);
-    ASSERT_TRUE(Pc().IsRaceStarted());
+    StartRace(0.5f);
     Store().SetInt("IncomeLevel", c.income);
     Store().SetFloat("TotalCurrency", 100);
     Follower().SetEnabled(false);  // hold the car where the case puts it
@@ -152,12 +147,7 @@ TEST_F(RaceContacts, RaceRewardFollowsIncomeAndDistance) {
 }
 
 TEST_F(RaceContacts, RaceFinishSlowsOverAFifthOfItsSpeedAndRunsOnce) {
-  MakeRunner("Car", 0.2f,
-             R"({"name": "Start", "tag": "RaceStart", "position": [0, 0, 20],
-                 "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]})");
-  Boot("Level 1");
-  Frames(1);
-  ASSERT_TRUE(Pc().IsRaceStarted());
+  StartRace(0.2f);
   int completed = 0;
   auto sub = game::GameController::OnLevelCompleted.Subscribe([&] { ++completed; });
   Follower().followSpeed = 10;

@@ -45,6 +45,19 @@ struct RunnerFixture : GameFixture {
         {"name": "Look"}, {"name": "Fire"}]})";
   }
 
+  // The race start line across the track at z.
+  static std::string RaceStartLine(float z) {
+    return R"({"name": "Start", "tag": "RaceStart", "position": [0, 0, )" + std::to_string(z) +
+           R"(], "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]})";
+  }
+  // A runner whose car sits on the race start line and has started the race.
+  void StartRace(float fraction) {
+    MakeRunner("Car", fraction, RaceStartLine(fraction * 100));
+    Boot("Level 1");
+    Frames(1);
+    ASSERT_TRUE(Pc().IsRaceStarted());
+  }
+
   // extra: more scene objects, each a JSON object, comma separated.
   void MakeRunner(const std::string& tag, float fraction, const std::string& extra = "",
                   const std::string& starting = "UI/GamePlayPanel") {
