@@ -7,6 +7,7 @@ namespace eng {
 class BoxCollider : public Collider {
  public:
   ENG_TYPE(BoxCollider)
+  BoxCollider() : Collider(&size.x, 3) {}
   void VisitFields(FieldVisitor& v) override {
     Collider::VisitFields(v);
     v.Field("size", size);
@@ -16,7 +17,6 @@ class BoxCollider : public Collider {
 
  private:
   void Orient(glm::quat rotation, glm::vec3 scale, ColliderShape& out, glm::vec3& reach) const override;
-  [[nodiscard]] glm::vec3 Extent() const override { return size; }
 };
 
 }  // namespace eng

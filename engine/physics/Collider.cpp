@@ -25,33 +25,10 @@ Rigidbody* Collider::attachedRigidbody() const {
   return nullptr;
 }
 
-namespace {
-// Composed by hand rather than through matrices: the world does this for every
-// collider every step. With kLive it gives up on an object waiting to be destroyed.
-template <bool kLive>
-bool Compose(const GameObject& go, ColliderPose& p) {
-  if (kLive && go.DestroyPending()) return false;
-  const Transform& t = go.GetTransform();
-  p = {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-  for (const GameObject* a = go.Parent(); a; a = a->Parent()) {
-    if (kLive && a->DestroyPending()) return false;
-    const Transform& at = a->GetTransform();
-    p.position = at.LocalPosition() + at.LocalRotation() * (at.LocalScale() * p.position);
-    p.rotation = at.LocalRotation() * p.rotation;
-    p.scale = at.LocalScale() * p.scale;
-  }
-  return true;
-}
-}  // namespace
-
 ColliderPose Collider::PoseOf(const GameObject& go) {
   ColliderPose p;
   Compose<false>(go, p);
   return p;
-}
-
-bool Collider::LivePose(ColliderPose& pose) const {
-  return IsActiveAndEnabled() && Compose<true>(*gameObject(), pose);
 }
 
 ColliderShape Collider::ShapeAt(const ColliderPose& pose) const {

@@ -5,6 +5,7 @@
 
 #include "engine/data/FieldVisitor.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 
 namespace eng {
 
@@ -71,6 +72,9 @@ class Collider : public Component {
   bool isTrigger = false;
   glm::vec3 center{0};  // in the object's local space
 
+ protected:
+  Collider(const float* extent, uint32_t count) : extent_(extent), extentCount_(count) {}
+
  private:
   friend class PhysicsWorld;
   // The part of the volume that only turning or scaling changes: every field
@@ -78,10 +82,28 @@ class Collider : public Component {
   // size of its bounds. An object that only travels keeps it, so the world
   // keeps it too.
   virtual void Orient(glm::quat rotation, glm::vec3 scale, ColliderShape& out, glm::vec3& reach) const = 0;
-  // The subclass's own size fields, so the world sees them edited.
-  [[nodiscard]] virtual glm::vec3 Extent() const = 0;
-  // The object's pose, unless the collider is off or something up its chain waits to be destroyed.
-  bool LivePose(ColliderPose& pose) const;
+  // The object's pose, unless the collider is off or something up its chain
+  // waits to be destroyed. Here rather than out of line: the world asks it of
+  // every collider every step.
+  bool LivePose(ColliderPose& pose) const {
+    return enabled() && !DestroyPending() && gameObject() && Compose<true>(*gameObject(), pose);
+  }
+  // Composed by hand rather than through matrices. With kLive it gives up on
+  // an inactive object or one waiting to be destroyed, up the whole chain.
+  template <bool kLive>
+  static bool Compose(const GameObject& go, ColliderPose& p) {
+    if (kLive && (go.DestroyPending() || !go.ActiveSelf())) return false;
+    const Transform& t = go.GetTransform();
+    p = {t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    for (const GameObject* a = go.Parent(); a; a = a->Parent()) {
+      if (kLive && (a->DestroyPending() || !a->ActiveSelf())) return false;
+      const Transform& at = a->GetTransform();
+      p.position = at.LocalPosition() + at.LocalRotation() * (at.LocalScale() * p.position);
+      p.rotation = at.LocalRotation() * p.rotation;
+      p.scale = at.LocalScale() * p.scale;
+    }
+    return true;
+  }
   // Moves an oriented volume to the object's position.
   static void Place(ColliderShape& s, glm::vec3 position, glm::vec3 offset, glm::vec3 reach) {
     s.center = position + offset;
@@ -89,6 +111,11 @@ class Collider : public Component {
     s.boundsMax = s.center + reach;
   }
 
+  // The subclass's own size fields, so the world sees them edited. Read in
+  // place rather than through a virtual call: the world looks at them for
+  // every collider every step.
+  const float* extent_;
+  uint32_t extentCount_;
   PhysicsWorld* world_ = nullptr;  // set while registered
   uint32_t slot_ = 0;
   uint32_t id_ = 0;  // new on every registration, so stale contacts never match

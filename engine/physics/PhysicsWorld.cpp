@@ -1,10 +1,14 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -17,7 +21,9 @@ constexpr size_t kReserveColliders = 4096;
 constexpr size_t kReserveContacts = 4096;
 constexpr uint32_t kLeafSize = 4;
 constexpr int kMaxTreeDepth = 64;
-constexpr uint32_t kTrigger = 1, kDynamic = 2;
+constexpr uint32_t kTrigger = 1, kDynamic = 2, kLive = 4;
+constexpr uint32_t kPrefetchAhead = 8;
+constexpr uint32_t kLanes = 4, kAllLanes = (1u << kLanes) - 1;
 // A refitted tree keeps its shape while things travel; once its boxes have
 // grown this much overall, building it again pays.
 constexpr float kRefitGrowth = 1.3f;
@@ -28,10 +34,13 @@ std::vector<PhysicsWorld*>& Worlds() {
 }
 
 // Enabled on an active object, and nothing up its chain waits to be destroyed.
+// One walk up the chain, all inline: this runs for every collider every step.
 bool Live(const Collider& c) {
-  if (!c.IsActiveAndEnabled()) return false;
-  for (const GameObject* g = c.gameObject(); g; g = g->Parent())
-    if (g->DestroyPending()) return false;
+  if (!c.enabled() || c.DestroyPending()) return false;
+  const GameObject* g = c.gameObject();
+  if (!g) return false;
+  for (; g; g = g->Parent())
+    if (!g->ActiveSelf() || g->DestroyPending()) return false;
   return true;
 }
 
@@ -202,8 +211,51 @@ bool BoundsOverlap(const ColliderShape& a, const ColliderShape& b) {
   hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
 }
 
+// Fibonacci hashing: the top bits of the product, spread well even for keys
+// that differ only in their low bits.
+[[gnu::always_inline]] inline size_t HashOf(uint64_t key, int shift) {
+  return size_t((key * 0x9E3779B97F4A7C15ull) >> shift);
+}
+
+// Four floats side by side; the compiler maps them onto the machine's vector
+// registers (SSE, NEON).
+using Lane = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline Lane Load(const float* p) {
+  Lane v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+[[gnu::always_inline]] inline Lane Splat(float x) { return Lane{x, x, x, x}; }
+// One bit per lane that is set.
+[[gnu::always_inline]] inline uint32_t Bits(LaneMask m) {
+#if defined(__SSE__)
+  return uint32_t(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#else
+  const LaneMask b = m & LaneMask{1, 2, 4, 8};
+  return uint32_t(b[0] | b[1] | b[2] | b[3]);
+#endif
+}
+
+// Bit for bit: any change at all, even -0 for 0, counts.
+template <int N, class T>
+[[gnu::always_inline]] inline bool Same(const glm::vec<N, T>& a, const glm::vec<N, T>& b) {
+  for (int i = 0; i < N; ++i)
+    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+  return true;
+}
+[[gnu::always_inline]] inline bool Same(const float* a, const float* b, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i)
+    if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+  return true;
+}
+[[gnu::always_inline]] inline bool Same(const glm::quat& a, const glm::quat& b) {
+  return Same(glm::vec4(a.x, a.y, a.z, a.w), glm::vec4(b.x, b.y, b.z, b.w));
+}
+
 // One component by index without glm's switch.
 [[gnu::always_inline]] inline float At(const glm::vec3& v, int axis) { return glm::value_ptr(v)[axis]; }
+[[gnu::always_inline]] inline float& Axis(glm::vec3& v, int axis) { return glm::value_ptr(v)[axis]; }
 
 }  // namespace
 
@@ -211,7 +263,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   slots_.reserve(kReserveColliders);
   proxies_.reserve(kReserveColliders);
   shapes_.reserve(kReserveColliders);
-  sweep_.reserve(kReserveColliders);
+  order_.reserve(kReserveColliders);
+  lanes_.ForEach([](auto& lane) { lane.reserve(kReserveColliders + kLanes); });
+  hot_.reserve(kReserveColliders);
   freeSlots_.reserve(kReserveColliders);
   treeItems_.reserve(kReserveColliders);
   nodes_.reserve(2 * kReserveColliders);
@@ -220,7 +274,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   current_.reserve(kReserveContacts);
   previous_.reserve(kReserveContacts);
   ended_.reserve(kReserveContacts);
+  fresh_.reserve(kReserveContacts);
+  known_.reserve(2 * kReserveContacts);
+  seen_.reserve(kReserveContacts);
   solids_.reserve(1024);
+  candidates_.reserve(2 * kReserveContacts);
   Worlds().push_back(this);
   engine_.AddSystem(this);
   AdoptExisting();
@@ -269,13 +327,14 @@ void PhysicsWorld::Register(Collider* c) {
     slots_.emplace_back();
     proxies_.emplace_back();
     shapes_.emplace_back();
+    hot_.emplace_back();
   }
   slots_[slot] = {c, ++nextId_, ~0ull, false};
-  proxies_[slot].live = false;
+  hot_[slot].flags = 0;
   c->world_ = this;
   c->slot_ = slot;
   c->id_ = slots_[slot].id;
-  sweep_.push_back({kInf, kInf, glm::vec3(0), glm::vec3(0), slot, 0, nullptr, nullptr});
+  order_.push_back({kInf, slot});
   ++inserted_;
   ++version_;
 }
@@ -284,10 +343,10 @@ void PhysicsWorld::Unregister(Collider* c) {
   if (c->world_ != this) return;
   const uint32_t slot = c->slot_;
   slots_[slot] = {};
-  proxies_[slot].live = false;
+  hot_[slot].flags = 0;
   const auto it =
-      std::find_if(sweep_.begin(), sweep_.end(), [slot](const SweepEntry& e) { return e.slot == slot; });
-  if (it != sweep_.end()) sweep_.erase(it);
+      std::find_if(order_.begin(), order_.end(), [slot](const SweepKey& e) { return e.slot == slot; });
+  if (it != order_.end()) order_.erase(it);
   freeSlots_.push_back(slot);
   c->world_ = nullptr;
   ++version_;
@@ -325,40 +384,48 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
   ColliderPose pose;
   s.checkedAt = calls_;
   s.live = c && c->LivePose(pose);
-  p.live = s.live;
-  if (!s.live) return;
+  if (!s.live) {
+    hot_[slot].flags = 0;
+    return;
+  }
   GameObject* go = c->gameObject();
-  const Proxy::Form form{s.id, pose.rotation, pose.scale, c->center, c->Extent()};
-  static_assert(sizeof(Proxy::Form) == 14 * sizeof(float), "no padding to compare");
-  if (std::memcmp(&form, &p.form, sizeof form) != 0) {
+  // Field by field rather than one memcmp of a Form built on the stack: the
+  // wide loads of the compare would wait on the narrow stores that built it.
+  Proxy::Form& f = p.form;
+  if (f.id != s.id || !Same(f.rotation, pose.rotation) || !Same(f.scale, pose.scale) ||
+      !Same(f.center, c->center) || !Same(glm::value_ptr(f.extent), c->extent_, c->extentCount_)) {
     c->Orient(pose.rotation, pose.scale, shapes_[slot], p.reach);
     p.offset = shapes_[slot].center;
-    p.form = form;
+    f = {s.id, pose.rotation, pose.scale, c->center, glm::vec3(0)};
+    std::copy_n(c->extent_, c->extentCount_, glm::value_ptr(f.extent));
   }
-  Collider::Place(shapes_[slot], pose.position, p.offset, p.reach);
-  p.object = go;
-  p.body = bodyIndex_.empty() ? nullptr : BodyAbove(go);
-  p.bodyObject = p.body ? p.body->gameObject() : nullptr;
-  p.trigger = c->isTrigger;
-  p.dynamic = p.body && !p.body->isKinematic;
+  // Float by float into both arrays: vec3 temporaries get copied through the
+  // stack in pieces of other widths than they were written in, and every such
+  // load waits for the stores to drain.
+  ColliderShape& sh = shapes_[slot];
+  Hot& h = hot_[slot];
+  for (int k = 0; k < 3; ++k) {
+    const float mid = At(pose.position, k) + At(p.offset, k), r = At(p.reach, k);
+    Axis(sh.center, k) = mid;
+    Axis(h.min, k) = mid - r;
+    Axis(h.max, k) = mid + r;
+  }
+  Rigidbody* body = bodyIndex_.empty() ? nullptr : BodyAbove(go);
+  h.flags = kLive | (c->isTrigger ? kTrigger : 0) | (body && !body->isKinematic ? kDynamic : 0);
+  h.id = s.id;
+  h.object = go;
+  h.body = body;
+  h.bodyObject = body ? body->gameObject() : nullptr;
 }
 
 void PhysicsWorld::RefreshProxies() {
   bodyIndex_.clear();
   for (Rigidbody* b : bodies_) bodyIndex_.emplace_back(b->gameObject(), b);
   std::sort(bodyIndex_.begin(), bodyIndex_.end());
-  // In sweep order: every registered collider has one entry, written as its proxy is.
-  for (SweepEntry& e : sweep_) {
-    RefreshProxy(e.slot);
-    const Proxy& p = proxies_[e.slot];
-    e.min = shapes_[e.slot].boundsMin;
-    e.max = shapes_[e.slot].boundsMax;
-    e.lo = p.live ? At(e.min, axis_) : kInf;
-    e.hi = p.live ? At(e.max, axis_) : kInf;
-    e.flags = (p.trigger ? kTrigger : 0) | (p.dynamic ? kDynamic : 0);
-    e.object = p.object;
-    e.body = p.body;
-  }
+  // In slot order, not sweep order: the world's own arrays then stream, and
+  // the colliders mostly sit on the heap in the order they registered.
+  for (uint32_t slot = 0; slot < slots_.size(); ++slot)
+    if (slots_[slot].collider) RefreshProxy(slot);
   proxyFrame_ = engine_.GetTime().frameCount;
   proxyStep_ = steps_;
   proxyVersion_ = version_;
@@ -368,92 +435,185 @@ void PhysicsWorld::RefreshProxies() {
 void PhysicsWorld::SyncTransforms() { RefreshProxies(); }
 
 void PhysicsWorld::SortSweep() {
+  // The keys, gathered by slot; scattered, so asked for a few ahead.
+  const size_t n = order_.size();
+  for (size_t k = 0; k < n; ++k) {
+    if (k + kPrefetchAhead < n) __builtin_prefetch(&hot_[order_[k + kPrefetchAhead].slot]);
+    SweepKey& e = order_[k];
+    const Hot& h = hot_[e.slot];
+    e.lo = h.flags & kLive ? At(h.min, axis_) : kInf;
+  }
   // Sweep along the axis the colliders spread most on; switch only on a clear
   // lead, since every switch costs a full sort. The spread changes slowly, so
   // it is looked at now and then.
   if (resort_ || inserted_ > 0 || steps_ % 32 == 0) {
     glm::dvec3 sum{0}, sum2{0};
-    size_t n = 0;
-    for (const SweepEntry& e : sweep_) {
+    size_t live = 0;
+    for (const SweepKey& e : order_) {
       if (e.lo == kInf) continue;
-      const glm::dvec3 c = glm::dvec3(e.min + e.max) * 0.5;
+      const Hot& h = hot_[e.slot];
+      const glm::dvec3 c = glm::dvec3(h.min + h.max) * 0.5;
       sum += c;
       sum2 += c * c;
-      ++n;
+      ++live;
     }
-    if (n > 1) {
-      const glm::dvec3 var = sum2 / double(n) - (sum / double(n)) * (sum / double(n));
+    if (live > 1) {
+      const glm::dvec3 var = sum2 / double(live) - (sum / double(live)) * (sum / double(live));
       int best = 0;
       for (int a = 1; a < 3; ++a)
         if (var[a] > var[best]) best = a;
       if (best != axis_ && var[best] > 1.5 * var[axis_]) {
         axis_ = best;
         resort_ = true;
-        for (SweepEntry& e : sweep_)
-          if (e.lo != kInf) {
-            e.lo = At(e.min, axis_);
-            e.hi = At(e.max, axis_);
-          }
+        for (SweepKey& e : order_)
+          if (e.lo != kInf) e.lo = At(hot_[e.slot].min, axis_);
       }
     }
   }
   if (resort_ || inserted_ > 32) {
-    std::sort(sweep_.begin(), sweep_.end(),
-              [](const SweepEntry& a, const SweepEntry& b) { return a.lo < b.lo; });
+    std::sort(order_.begin(), order_.end(), [](const SweepKey& a, const SweepKey& b) { return a.lo < b.lo; });
   } else {
     // Frame to frame the order barely changes: insertion sort is close to linear.
-    for (size_t i = 1; i < sweep_.size(); ++i) {
-      if (!(sweep_[i - 1].lo > sweep_[i].lo)) continue;
-      const SweepEntry e = sweep_[i];
+    for (size_t i = 1; i < order_.size(); ++i) {
+      if (!(order_[i - 1].lo > order_[i].lo)) continue;
+      const SweepKey e = order_[i];
       size_t j = i;
-      for (; j > 0 && sweep_[j - 1].lo > e.lo; --j) sweep_[j] = sweep_[j - 1];
-      sweep_[j] = e;
+      for (; j > 0 && order_[j - 1].lo > e.lo; --j) order_[j] = order_[j - 1];
+      order_[j] = e;
     }
   }
   resort_ = false;
   inserted_ = 0;
+  FillLanes();
+}
+
+void PhysicsWorld::FillLanes() {
+  SweepLanes& l = lanes_;
+  size_t live = 0;
+  while (live < order_.size() && order_[live].lo != kInf) ++live;  // the rest are not live
+  const size_t padded = live + kLanes;
+  l.ForEach([padded](auto& lane) { lane.resize(padded); });
+  const int a = axis_ == 0 ? 1 : 0, b = axis_ == 2 ? 1 : 2;
+  // Plain pointers: stores through the lanes could otherwise alias the
+  // vectors' own pointers and have them loaded again every time.
+  float *lo = l.lo.data(), *hi = l.hi.data(), *aMin = l.aMin.data(), *aMax = l.aMax.data(),
+        *bMin = l.bMin.data(), *bMax = l.bMax.data();
+  uint32_t* slots = l.slot.data();
+  const SweepKey* order = order_.data();
+  const Hot* hot = hot_.data();
+  for (size_t k = 0; k < live; ++k) {
+    if (k + kPrefetchAhead < live) __builtin_prefetch(&hot[order[k + kPrefetchAhead].slot]);
+    const uint32_t slot = order[k].slot;
+    const Hot& h = hot[slot];
+    lo[k] = order[k].lo;
+    hi[k] = At(h.max, axis_);
+    aMin[k] = At(h.min, a);
+    aMax[k] = At(h.max, a);
+    bMin[k] = At(h.min, b);
+    bMax[k] = At(h.max, b);
+    slots[k] = slot;
+  }
+  // Past the end: never near anything (a NaN compares false, even with an infinite reach).
+  for (size_t k = live; k < padded; ++k) {
+    l.lo[k] = std::numeric_limits<float>::quiet_NaN();
+    l.hi[k] = l.aMin[k] = l.aMax[k] = l.bMin[k] = l.bMax[k] = 0;
+    l.slot[k] = 0;
+  }
+  l.count = static_cast<uint32_t>(live);
+}
+
+void PhysicsWorld::IndexPrevious() {
+  size_t size = 64;
+  while (size < 2 * previous_.size()) size *= 2;
+  // Room to spare when they grow, so a busier step later does not allocate again.
+  if (size > known_.capacity()) known_.reserve(2 * size);
+  if (previous_.size() > seen_.capacity()) seen_.reserve(2 * previous_.size());
+  known_.assign(size, {0, 0});
+  seen_.assign(previous_.size(), 0);
+  const int shift = 64 - std::countr_zero(size);
+  for (uint32_t k = 0; k < previous_.size(); ++k) {
+    size_t at = HashOf(previous_[k].key, shift);
+    while (known_[at].key != 0) at = (at + 1) & (size - 1);
+    known_[at] = {previous_[k].key, k};
+  }
 }
 
 void PhysicsWorld::FindPairs() {
-  current_.clear();
+  IndexPrevious();
+  fresh_.clear();
   solids_.clear();
-  const size_t n = sweep_.size();
-  for (size_t i = 0; i < n; ++i) {
-    const SweepEntry& ei = sweep_[i];
-    if (ei.lo == kInf) break;  // the rest are not live
-    for (size_t j = i + 1; j < n && sweep_[j].lo <= ei.hi; ++j) {
-      const SweepEntry& ej = sweep_[j];
-      if (ej.min.x > ei.max.x || ei.min.x > ej.max.x || ej.min.y > ei.max.y || ei.min.y > ej.max.y ||
-          ej.min.z > ei.max.z || ei.min.z > ej.max.z)
-        continue;
-      const uint32_t either = ei.flags | ej.flags;
-      if (!(either & (kTrigger | kDynamic))) continue;  // two static solids
-      if (ei.object == ej.object || (ei.body && ei.body == ej.body)) continue;
-      if (!Penetration(shapes_[ei.slot], shapes_[ej.slot], nullptr, nullptr)) continue;
-      if (!(either & kTrigger)) {
-        solids_.emplace_back(ei.slot, ej.slot);
-        continue;
-      }
-      const uint32_t ia = slots_[ei.slot].id, ib = slots_[ej.slot].id;
-      if (ia < ib)
-        current_.push_back({KeyOf(ia, ib), ei.slot, ej.slot, false});
-      else
-        current_.push_back({KeyOf(ia, ib), ej.slot, ei.slot, false});
+  candidates_.clear();
+  const SweepLanes& l = lanes_;
+  // First the sweep alone, kLanes neighbours at a time without a branch per
+  // neighbour (whether one is near, and whether its bounds meet, is a coin
+  // toss either way); then the pairs whose bounds meet, with their shapes
+  // asked for ahead.
+  const float *lo = l.lo.data(), *hi = l.hi.data(), *aMin = l.aMin.data(), *aMax = l.aMax.data(),
+              *bMin = l.bMin.data(), *bMax = l.bMax.data();
+  for (uint32_t i = 0; i < l.count; ++i) {
+    const Lane reach = Splat(hi[i]), a0 = Splat(aMin[i]), a1 = Splat(aMax[i]), b0 = Splat(bMin[i]),
+               b1 = Splat(bMax[i]);
+    for (uint32_t j = i + 1;; j += kLanes) {
+      const LaneMask near = Load(lo + j) <= reach;
+      const LaneMask meet = near & ~(Load(aMin + j) > a1) & ~(a0 > Load(aMax + j)) & ~(Load(bMin + j) > b1) &
+                            ~(b0 > Load(bMax + j));
+      const uint32_t nearBits = Bits(near);
+      const uint32_t run = (~nearBits & (nearBits + 1)) - 1;  // the near ones before the first that is not
+      for (uint32_t m = Bits(meet) & run; m; m &= m - 1)
+        candidates_.push_back({i, j + uint32_t(std::countr_zero(m))});
+      if (run != kAllLanes) break;
     }
   }
-  std::sort(current_.begin(), current_.end(),
-            [](const Contact& a, const Contact& b) { return a.key < b.key; });
+  const size_t knownMask = known_.size() - 1;
+  const int knownShift = 64 - std::countr_zero(known_.size());
+  const size_t count = candidates_.size();
+  for (size_t c = 0; c < count; ++c) {
+    if (c + kPrefetchAhead < count) {
+      const auto [pi, pj] = candidates_[c + kPrefetchAhead];
+      for (const uint32_t s : {l.slot[pi], l.slot[pj]}) {
+        __builtin_prefetch(&hot_[s]);
+        __builtin_prefetch(&shapes_[s]);
+        __builtin_prefetch(reinterpret_cast<const char*>(&shapes_[s]) + 64);
+      }
+    }
+    const uint32_t si = l.slot[candidates_[c].first], sj = l.slot[candidates_[c].second];
+    const Hot &ha = hot_[si], &hb = hot_[sj];
+    const uint32_t either = ha.flags | hb.flags;
+    if (!(either & (kTrigger | kDynamic))) continue;  // two static solids
+    if (ha.object == hb.object || (ha.body && ha.body == hb.body)) continue;
+    if (!Penetration(shapes_[si], shapes_[sj], nullptr, nullptr)) continue;
+    if (!(either & kTrigger)) {
+      solids_.emplace_back(si, sj);
+      continue;
+    }
+    const uint32_t ia = ha.id, ib = hb.id;
+    const uint64_t key = KeyOf(ia, ib);
+    bool known = false;
+    for (size_t at = HashOf(key, knownShift); known_[at].key != 0; at = (at + 1) & knownMask)
+      if (known_[at].key == key) {
+        seen_[known_[at].index] = 1;
+        known = true;
+        break;
+      }
+    if (known) continue;
+    if (ia < ib)
+      fresh_.push_back({key, si, sj, true, ha.object, hb.object});
+    else
+      fresh_.push_back({key, sj, si, true, hb.object, ha.object});
+  }
+  // Usually a handful: the lasting ones keep the last step's order.
+  std::sort(fresh_.begin(), fresh_.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
 }
 
 void PhysicsWorld::PushApart() {
   for (const auto& [sa, sb] : solids_) {
-    const Proxy& a = proxies_[sa];
-    const Proxy& b = proxies_[sb];
+    const Hot& a = hot_[sa];
+    const Hot& b = hot_[sb];
     glm::vec3 n;
     float depth;
     if (!Penetration(shapes_[sa], shapes_[sb], &n, &depth)) continue;
-    const float wa = a.dynamic ? a.body->InverseMass() : 0.0f;
-    const float wb = b.dynamic ? b.body->InverseMass() : 0.0f;
+    const float wa = a.flags & kDynamic ? a.body->InverseMass() : 0.0f;
+    const float wb = b.flags & kDynamic ? b.body->InverseMass() : 0.0f;
     const float total = wa + wb;
     if (total <= 0) continue;
     if (wa > 0) a.body->Shift(-n * depth * (wa / total));
@@ -493,7 +653,9 @@ bool PhysicsWorld::SendTo(GameObject* target, const Collider* self, Collider* ot
     Component* comp = target->Components()[i].get();
     if (comp == self) continue;
     if (calls_ != before && !ContactValid(c)) return false;  // only a handler can have ended it
-    if (!comp->IsActiveAndEnabled()) continue;
+    // The contact is valid, so the collider's object (and its body's, above it)
+    // is active: only the component's own switch is left to test.
+    if (!comp->enabled() || comp->DestroyPending()) continue;
     ++calls_;
     switch (call) {
       case Call::Enter:
@@ -515,10 +677,10 @@ void PhysicsWorld::Send(const Contact& c, Call call) {
   Collider* a = slots_[c.slotA].collider;
   Collider* b = slots_[c.slotB].collider;
   // Captured now: a handler may reuse the slots once a collider goes.
-  GameObject* aObj = a->gameObject();
-  GameObject* bObj = b->gameObject();
-  GameObject* aBody = proxies_[c.slotA].bodyObject;
-  GameObject* bBody = proxies_[c.slotB].bodyObject;
+  GameObject* aObj = c.objectA;
+  GameObject* bObj = c.objectB;
+  GameObject* aBody = hot_[c.slotA].bodyObject;
+  GameObject* bBody = hot_[c.slotB].bodyObject;
   if (!SendTo(aObj, a, b, c, call)) return;
   if (aBody && aBody != aObj && !SendTo(aBody, a, b, c, call)) return;
   if (!SendTo(bObj, b, a, c, call)) return;
@@ -526,19 +688,23 @@ void PhysicsWorld::Send(const Contact& c, Call call) {
 }
 
 void PhysicsWorld::Dispatch() {
-  // Merge this step's overlaps with the last step's (both sorted by key).
+  // The lasting contacts (in the last step's order) merged with the new ones,
+  // both sorted by key; the rest of the last step's have ended.
+  current_.clear();
   ended_.clear();
   size_t i = 0, j = 0;
-  while (i < previous_.size() || j < current_.size()) {
-    if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
-      // Gone quietly if a side was switched off or destroyed; heard as an end otherwise.
-      if (ContactValid(previous_[i])) ended_.push_back(previous_[i]);
+  while (i < previous_.size() || j < fresh_.size()) {
+    if (j == fresh_.size() || (i < previous_.size() && previous_[i].key < fresh_[j].key)) {
+      if (seen_[i]) {
+        current_.push_back(previous_[i]);
+        current_.back().fresh = false;
+      } else if (ContactValid(previous_[i])) {
+        // Gone quietly if a side was switched off or destroyed; heard as an end otherwise.
+        ended_.push_back(previous_[i]);
+      }
       ++i;
-    } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
-      current_[j++].fresh = true;
     } else {
-      current_[j++].fresh = false;
-      ++i;
+      current_.push_back(fresh_[j++]);
     }
   }
   const uint64_t before = calls_;
@@ -629,8 +795,8 @@ void PhysicsWorld::EnsureQueryTree() {
   treeVersion_ = version_;
   treeItems_.clear();
   for (uint32_t s = 0; s < proxies_.size(); ++s) {
-    const Proxy& p = proxies_[s];
-    if (p.live) treeItems_.push_back({shapes_[s].boundsMin, s, shapes_[s].boundsMax, p.trigger ? 1u : 0u});
+    const Hot& h = hot_[s];
+    if (h.flags & kLive) treeItems_.push_back({h.min, s, h.max, h.flags & kTrigger ? 1u : 0u});
   }
   nodes_.clear();
   if (treeItems_.empty()) return;
@@ -652,12 +818,13 @@ float PhysicsWorld::TreeCost() const {
 
 void PhysicsWorld::RefitTree() {
   for (TreeItem& it : treeItems_) {
-    const Proxy& p = proxies_[it.slot];
+    const Hot& h = hot_[it.slot];
     // A collider gone quiet (its object waiting to be destroyed) stays listed,
     // empty (lo above hi), and never meets a ray.
-    it.lo = p.live ? shapes_[it.slot].boundsMin : glm::vec3(kInf);
-    it.hi = p.live ? shapes_[it.slot].boundsMax : glm::vec3(-kInf);
-    it.trigger = p.trigger ? 1u : 0u;
+    const bool live = h.flags & kLive;
+    it.lo = live ? h.min : glm::vec3(kInf);
+    it.hi = live ? h.max : glm::vec3(-kInf);
+    it.trigger = h.flags & kTrigger ? 1u : 0u;
   }
   // Children always come after their parent.
   for (size_t k = nodes_.size(); k-- > 0;) {

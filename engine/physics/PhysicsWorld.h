@@ -88,13 +88,8 @@ class PhysicsWorld : public EngineSystem {
     uint64_t checkedAt = ~0ull;
     bool live = false;
   };
+  // What the world keeps of a collider's volume between steps.
   struct Proxy {
-    GameObject* object = nullptr;
-    Rigidbody* body = nullptr;
-    GameObject* bodyObject = nullptr;
-    bool live = false;  // as of the last refresh (Slot::live follows handlers within a step)
-    bool trigger = false;
-    bool dynamic = false;  // has a body that physics moves
     // What the oriented part of shapes_[slot] was made from (see
     // Collider::Orient), compared bit for bit: any change at all makes it again.
     struct Form {
@@ -104,19 +99,43 @@ class PhysicsWorld : public EngineSystem {
     } form{0, {1, 0, 0, 0}, glm::vec3(1), glm::vec3(0), glm::vec3(0)};
     glm::vec3 offset{0}, reach{0};
   };
-  // Bounds kept beside the sort keys, so the sweep reads one array.
-  struct SweepEntry {
-    float lo, hi;  // on the sweep axis
+  // The rest of what a step learns of a collider, by slot, written as its
+  // proxy is refreshed; the sweep, the dispatch and the query tree read this,
+  // not the proxies. The world's bounds live only here.
+  struct Hot {
     glm::vec3 min, max;
+    // kLive (as of the refresh; Slot::live follows handlers), kTrigger,
+    // kDynamic (has a body that physics moves).
+    uint32_t flags;
+    uint32_t id;
+    GameObject* object;
+    Rigidbody* body;
+    GameObject* bodyObject;
+  };
+  // A registered collider in sweep order: the sort moves only these.
+  struct SweepKey {
+    float lo;  // its bounds' low end on the sweep axis; infinity when not live
     uint32_t slot;
-    uint32_t flags;  // kTrigger, kDynamic
-    const GameObject* object;
-    const Rigidbody* body;
+  };
+  // The live colliders' bounds in sweep order, one array per field (and a
+  // few never-near entries past the end), so the sweep tests several at once.
+  struct SweepLanes {
+    std::vector<float> lo, hi;                  // on the sweep axis
+    std::vector<float> aMin, aMax, bMin, bMax;  // on the other two axes
+    std::vector<uint32_t> slot;
+    uint32_t count = 0;
+    template <class F>
+    void ForEach(F&& f) {
+      f(lo), f(hi), f(aMin), f(aMax), f(bMin), f(bMax), f(slot);
+    }
   };
   struct Contact {
     uint64_t key;  // (older id << 32) | newer id
     uint32_t slotA, slotB;
     bool fresh;  // began this step
+    // The colliders' objects, which the ids fix: kept here so the dispatch
+    // need not visit the colliders themselves.
+    GameObject *objectA, *objectB;
   };
   struct BvhNode {
     glm::vec3 lo, hi;
@@ -134,6 +153,8 @@ class PhysicsWorld : public EngineSystem {
   void RefreshProxy(uint32_t slot);
   [[nodiscard]] Rigidbody* BodyAbove(const GameObject* go) const;
   void SortSweep();
+  void FillLanes();
+  void IndexPrevious();
   void FindPairs();
   void PushApart();
   void Dispatch();
@@ -154,14 +175,26 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   std::vector<Proxy> proxies_;         // by slot
-  std::vector<ColliderShape> shapes_;  // by slot; apart from the proxies so queries touch less memory
-  std::vector<SweepEntry> sweep_;
+  std::vector<ColliderShape> shapes_;  // by slot, apart from the proxies; their bounds are not kept (see Hot)
+  std::vector<Hot> hot_;               // by slot
+  std::vector<SweepKey> order_;        // sorted by lo
+  SweepLanes lanes_;
   std::vector<Rigidbody*> bodies_;
   std::vector<std::pair<const GameObject*, Rigidbody*>> bodyIndex_;  // sorted by object, rebuilt per refresh
   std::vector<Contact> current_;
   std::vector<Contact> previous_;
   std::vector<Contact> ended_;
+  std::vector<Contact> fresh_;  // overlaps found this step that the last step did not have
+  // The last step's contacts by key (open addressing, 0 is free), and which of
+  // them were found again: a lasting contact costs one look-up, not a place in a sort.
+  struct KnownPair {
+    uint64_t key;
+    uint32_t index;  // in previous_
+  };
+  std::vector<KnownPair> known_;
+  std::vector<uint8_t> seen_;
   std::vector<std::pair<uint32_t, uint32_t>> solids_;
+  std::vector<std::pair<uint32_t, uint32_t>> candidates_;  // lanes whose bounds meet
   std::vector<BvhNode> nodes_;
   struct TreeItem {
     glm::vec3 lo;

@@ -8,6 +8,7 @@ namespace eng {
 class SphereCollider : public Collider {
  public:
   ENG_TYPE(SphereCollider)
+  SphereCollider() : Collider(&radius, 1) {}
   void VisitFields(FieldVisitor& v) override {
     Collider::VisitFields(v);
     v.Field("radius", radius);
@@ -17,7 +18,6 @@ class SphereCollider : public Collider {
 
  private:
   void Orient(glm::quat rotation, glm::vec3 scale, ColliderShape& out, glm::vec3& reach) const override;
-  [[nodiscard]] glm::vec3 Extent() const override { return glm::vec3(radius, 0, 0); }
 };
 
 }  // namespace eng

@@ -55,6 +55,8 @@ class Component : public Object {
   [[nodiscard]] bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   [[nodiscard]] bool IsActiveAndEnabled() const;
+  // Destroy was asked for; it goes at the end of the frame.
+  [[nodiscard]] bool DestroyPending() const { return destroyPending_; }
 
   // Routines hosted here end with this component, or when its object is
   // deactivated. A routine runs at once up to its first wait.

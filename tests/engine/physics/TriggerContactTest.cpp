@@ -115,6 +115,65 @@ TEST(TriggerShapes, ContactsFollowTheExactShapes) {
   }
 }
 
+// The world keeps each collider's turned volume between steps: an edit to a
+// collider already in it (its fields, or its object's turn or scale) must
+// still be seen at the next step.
+TEST(TriggerShapes, EditsToACollidersVolumeAreSeenAtTheNextStep) {
+  struct EditCase {
+    const char* name;
+    Volume probe;
+    std::function<void(Collider&)> edit;
+    bool touchBefore;
+  };
+  const Volume bar{.position = {0, 0, 1.9f}, .size = {3, 1, 1}};  // across the track, short of the gate
+  const EditCase cases[] = {
+      {"box grows", bar, [](Collider& c) { static_cast<BoxCollider&>(c).size.z = 3; }, false},
+      {"center shifts", bar,
+       [](Collider& c) {
+         c.center = {0, 0, -1};
+       },
+       false},
+      {"object turns", bar,
+       [](Collider& c) {
+         c.transform().SetEulerAngles({0, 90, 0});
+       },
+       false},
+      {"object stretches", bar,
+       [](Collider& c) {
+         c.transform().SetLocalScale({1, 1, 3});
+       },
+       false},
+      {"sphere shrinks",
+       {.sphere = true, .position = {0, 0, 1}, .radius = 0.6f},
+       [](Collider& c) { static_cast<SphereCollider&>(c).radius = 0.4f; },
+       true},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    PhysicsWorld physics(engine);
+    auto* gate = engine.CreateObject("Gate")->AddComponent<BoxCollider>();
+    gate->isTrigger = true;
+    GameObject* go = engine.CreateObject("Probe");
+    go->GetTransform().SetPosition(c.probe.position);
+    Collider* probe;
+    if (c.probe.sphere) {
+      auto* s = go->AddComponent<SphereCollider>();
+      s->radius = c.probe.radius;
+      probe = s;
+    } else {
+      auto* b = go->AddComponent<BoxCollider>();
+      b->size = c.probe.size;
+      probe = b;
+    }
+    engine.Step(kStep);
+    EXPECT_EQ(physics.ContactCount(), c.touchBefore ? 1u : 0u);
+    c.edit(*probe);
+    engine.Step(kStep);
+    EXPECT_EQ(physics.ContactCount(), c.touchBefore ? 0u : 1u);
+  }
+}
+
 TEST_F(TriggerContact, EveryEnabledComponentOfBothObjectsHears) {
   GameObject* a = Box("A", {0, 0, 0});
   GameObject* b = Box("B", {0, 0, 0.5f});
