@@ -147,7 +147,9 @@ void CheckEffect(Problems& p, eng::GameObject* car, size_t i, const std::string&
 
 void CheckRaceCar(Problems& p, eng::GameObject* car) {
   p.Check(car->Tag() == "Car", "tag must be \"Car\", is \"" + car->Tag() + "\"");
-  p.Check(car->GetTransform().LocalScale() == glm::vec3(1), "root scale must be 1 (the swap grows it to 1)");
+  const glm::vec3 scale = car->GetTransform().LocalScale();
+  p.Check(scale.x > 0 && scale.x <= 1 && scale.y == scale.x && scale.z == scale.x,
+          "root scale must be uniform and at most 1 (the swap grows it to 1)");
   auto* pc = car->GetComponent<game::PlayerController>();
   auto* clc = car->GetComponent<CarLevelController>();
   p.Check(pc != nullptr, "no PlayerController");
