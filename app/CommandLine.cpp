@@ -67,6 +67,7 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
         return false;
       }
       dt = d;
+      dtGiven = true;
     } else if (a == "--set") {
       if (!value(v)) return false;
       const auto eq = v.find('=');

@@ -12,6 +12,7 @@ struct CommandLine {
   bool headless = false;
   std::optional<long> frames;
   float dt = 1.0f / 60.0f;
+  bool dtGiven = false;  // a window run then steps by dt too, so it replays exactly
   unsigned long long seed = 1;
   std::string saveDir;  // empty: the user's data directory
   std::string script;

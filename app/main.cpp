@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     if (target > 0 && (!window->VsyncOn() || refresh <= 0 || target < refresh * 9 / 10))
       std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / target));
     const Clock::time_point now = Clock::now();
-    dt = std::min(0.1f, std::chrono::duration<float>(now - frameStart).count());
+    dt = cl.dtGiven ? cl.dt : std::min(0.1f, std::chrono::duration<float>(now - frameStart).count());
     frameStart = now;
   }
   if (renderer && !cl.screenshot.empty()) {
