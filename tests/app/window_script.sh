@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A script plays out in the window as it does headless (same frames, same
-# store), and closing the window after the last frame writes the store as at
+# A script given a frame time plays out in the window as it does headless (same
+# frames, same store), and closing the window after the last frame writes the store as at
 # application quit.
 set -euo pipefail
 BIN=$1
@@ -14,12 +14,12 @@ cat > "$D/play.json" <<'J'
  {"frame": 25, "screenshot": "SHOTS/mid.png"}]
 J
 sed -i "s|SHOTS|$D|" "$D/play.json"
-"$BIN" --frames 40 --save-dir "$D/window" --script "$D/play.json" --dump-state "$D/window.json" 2>"$D/err.txt" \
+"$BIN" --frames 40 --dt 0.02 --save-dir "$D/window" --script "$D/play.json" --dump-state "$D/window.json" 2>"$D/err.txt" \
   || { cat "$D/err.txt"; exit 1; }
-"$BIN" --headless --frames 40 --save-dir "$D/headless" --script "$D/play.json" --dump-state "$D/headless.json" \
+"$BIN" --headless --frames 40 --dt 0.02 --save-dir "$D/headless" --script "$D/play.json" --dump-state "$D/headless.json" \
   2>/dev/null
 # No sound device: one line in the log, and the game plays on in silence.
-SDL_AUDIODRIVER=no-such-driver "$BIN" --frames 40 --save-dir "$D/mute" --script "$D/play.json" \
+SDL_AUDIODRIVER=no-such-driver "$BIN" --frames 40 --dt 0.02 --save-dir "$D/mute" --script "$D/play.json" \
   --dump-state "$D/mute.json" 2>/dev/null
 # What the window run saved is there for the next start.
 "$BIN" --headless --frames 1 --save-dir "$D/window" --dump-state "$D/again.json" 2>/dev/null
