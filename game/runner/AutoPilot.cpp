@@ -15,7 +15,8 @@ namespace game {
 
 namespace {
 
-constexpr float kLanes[] = {-3.0f, -1.5f, 0.0f, 1.5f, 3.0f};
+// Includes the outer car-choice tiers, so the bot drives through one look only.
+constexpr float kLanes[] = {-3.0f, -2.3f, -1.5f, 0.0f, 1.5f, 2.3f, 3.0f};
 constexpr float kLookAhead = 30;  // world units in front of the car
 constexpr float kMaxStep = 20;    // pixels a finger moves per frame
 
@@ -107,7 +108,7 @@ float AutoPilot::ChooseLane(eng::Engine& engine, glm::vec3 car) const {
     if (!look->ActiveInHierarchy() || !ColliderOn(look) || p.z < car.z || p.z > car.z + kLookAhead) continue;
     const float tier = look->Parent() ? float(look->Parent()->SiblingIndex()) : 0;
     for (size_t i = 0; i < kCount; ++i)
-      if (std::abs(p.x - kLanes[i]) < 1.0f) gates[i] += 20 + 10 * tier;
+      if (std::abs(p.x - kLanes[i]) < 0.5f) gates[i] += 20 + 10 * tier;  // squarely through it
   }
   auto avoid = [&](const char* tag, bool skipLevelEnd) {
     for (eng::GameObject* o : engine.FindGameObjectsWithTag(tag)) {

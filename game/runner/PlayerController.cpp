@@ -219,6 +219,12 @@ void PlayerController::OnTriggerEnter(eng::Collider* other) {
     if (anim) anim->SetBool("Run", false);
     if (obstacle && obstacle->IsEndGameObstacle()) {
       obstacle->EndGameOnLevelEnd();
+      // A race car that reaches the row has raced furthest: pay its distance
+      // now, or leaving the screen before the endurance ran out would lose it.
+      if (raceStarted) {
+        raceStarted = false;
+        RaceFinished();
+      }
       if (GameController* gc = GameController::instance.get()) gc->LevelCompleted();
     } else {
       KnockbackPlayer(10, 1, true);

@@ -160,6 +160,32 @@ TEST_F(RaceContacts, RaceFinishSlowsOverAFifthOfItsSpeedAndRunsOnce) {
   EXPECT_EQ(completed, 1);
 }
 
+// Reaching the level-end row in the race pays the distance at once: the
+// completed screen already shows it and nothing waits for the endurance.
+TEST_F(RaceContacts, TheLevelEndRowInTheRacePaysTheDistanceAtOnce) {
+  MakeRunner("Car", 0.5f,
+             RaceStartLine(50) + R"(, {"name": "End", "position": [0, 0, 60],
+    "components": [{"type": "EndGameManager"}],
+    "children": [{"name": "Row", "tag": "Obstacle", "components": [
+      {"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 1]}, {"type": "ObstacleController"}]}]})");
+  Boot("Level 1");
+  Frames(1);
+  ASSERT_TRUE(Pc().IsRaceStarted());
+  Store().SetFloat("TotalCurrency", 100);
+  Store().SetInt("IncomeLevel", 0);
+  int completed = 0;
+  auto sub = game::GameController::OnLevelCompleted.Subscribe([&] { ++completed; });
+  Follower().SetPercent(0.595);  // the row is 0.5 units ahead of the car's front
+  Frames(3);
+  ASSERT_EQ(completed, 1);
+  EXPECT_FALSE(Pc().IsRaceStarted());
+  EXPECT_EQ(Follower().followSpeed, 0);
+  EXPECT_FLOAT_EQ(Store().GetFloat("TotalCurrency", 0), 100 + 39);  // (0.595 - 0.2) x 100, cut
+  Frames(600);
+  EXPECT_EQ(completed, 1);
+  EXPECT_FLOAT_EQ(Store().GetFloat("TotalCurrency", 0), 100 + 39);
+}
+
 // Rank markers count only for a race car: a sound on entry, the rank-up on exit.
 TEST_F(RaceContacts, RankMarkersCountOnlyForTheRaceCar) {
   for (const char* tag : {"Player", "Car"}) {
