@@ -97,7 +97,8 @@ float AutoPilot::ChooseLane(eng::Engine& engine, glm::vec3 car) const {
   for (eng::GameObject* piston : engine.FindGameObjectsWithTag("PistonCollect")) {
     auto* trip = piston->GetComponent<PistonMovementManager>();
     const glm::vec3 p = piston->GetTransform().Position();
-    if (!piston->ActiveInHierarchy() || (trip && trip->IsMoving()) || p.z < car.z || p.z > car.z + 2 * kLookAhead)
+    if (!piston->ActiveInHierarchy() || (trip && trip->IsMoving()) || p.z < car.z ||
+        p.z > car.z + 2 * kLookAhead)
       continue;
     for (size_t i = 0; i < kCount; ++i)
       if (std::abs(p.x - kLanes[i]) < 0.9f) gates[i] += 8;
@@ -114,7 +115,8 @@ float AutoPilot::ChooseLane(eng::Engine& engine, glm::vec3 car) const {
     for (eng::GameObject* o : engine.FindGameObjectsWithTag(tag)) {
       if (!o->ActiveInHierarchy() || !ColliderOn(o)) continue;
       auto* obstacle = o->GetComponent<ObstacleController>();
-      if (skipLevelEnd && obstacle && obstacle->IsEndGameObstacle()) continue;  // the row ends the level: drive in
+      if (skipLevelEnd && obstacle && obstacle->IsEndGameObstacle())
+        continue;  // the row ends the level: drive in
       const glm::vec3 p = o->GetTransform().Position();
       if (p.z < car.z - 2 || p.z > car.z + kLookAhead) continue;
       const float penalty = p.z - car.z < 12 ? 1000 : 100;

@@ -11,10 +11,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenService.h"
 #include "engine/world/Animator.h"
+#include "engine/world/MeshRenderer.h"
 #include "engine/world/SplineFollower.h"
 #include "game/core/Data.h"
 #include "game/core/RunnerGameController.h"
-#include "engine/world/MeshRenderer.h"
 #include "game/pistons/MiniGameGateController.h"
 #include "game/pistons/PistonMovementManager.h"
 #include "game/race/EnemyCarTriggerController.h"
@@ -255,16 +255,10 @@ void PlayerController::OnTriggerEnter(eng::Collider* other) {
     }
   }
   if (gameObject()->CompareTag("Player")) {
-    if (go->CompareTag("ActiveGate")) {
-      eng::GameObject* tier = go->Parent();
-      ChangeCar(go, tier ? int(tier->SiblingIndex()) : 0, int(go->SiblingIndex()), false);
-    } else if (go->CompareTag("PassiveGate")) {
-      eng::GameObject* tier = go->Parent();
-      eng::GameObject* gate = tier ? tier->Parent() : nullptr;
-      auto* chooser = gate ? gate->GetComponent<MiniGameGateController>() : nullptr;
-      const int best = chooser ? chooser->maxCarIndex : 0;
-      ChangeCar(go, best, best, true);
-    }
+    if (go->CompareTag("ActiveGate"))
+      ChangeCar(go, false);
+    else if (go->CompareTag("PassiveGate"))
+      ChangeCar(go, true);
   }
   if (go->CompareTag("SlowBand")) SetFollowSpeed(3);
   if (go->CompareTag("FastBand")) SetFollowSpeed(7);
@@ -287,16 +281,20 @@ void PlayerController::OnTriggerExit(eng::Collider* other) {
   if (go->CompareTag("SlowBand") || go->CompareTag("FastBand")) SetFollowSpeed(5);
 }
 
-void PlayerController::ChangeCar(eng::GameObject* look, int tierIndex, int paintTest, bool bestTier) {
+void PlayerController::ChangeCar(eng::GameObject* look, bool bestTier) {
   eng::GameObject* tier = look->Parent();
   eng::GameObject* gate = tier ? tier->Parent() : nullptr;
   auto* chooser = gate ? gate->GetComponent<MiniGameGateController>() : nullptr;
   if (!chooser) {
-    eng::Log::Error("Car-choice look " + look->Path() + " is not under a MiniGameGateController; no car swap.");
+    eng::Log::Error("Car-choice look " + look->Path() +
+                    " is not under a MiniGameGateController; no car swap.");
     return;
   }
-  const int band = std::clamp(Data::Prefs().GetInt(Data::Level, 0) / 5, 0, 4);
-  const int wanted = tierIndex + band;
+  // The touched tier, or the best unlocked one through a locked look; the
+  // look's own place (locked 0, unlocked 1) or that tier picks the white slot.
+  const int tierIndex = bestTier ? chooser->maxCarIndex : int(tier->SiblingIndex());
+  const int paintTest = bestTier ? chooser->maxCarIndex : int(look->SiblingIndex());
+  const int wanted = tierIndex + MiniGameGateController::CarBand();
   if (chooser->cars.empty()) {
     eng::Log::Error("Car-choice gate " + gate->Path() + " lists no cars; no car swap.");
     return;
@@ -304,8 +302,8 @@ void PlayerController::ChangeCar(eng::GameObject* look, int tierIndex, int paint
   // A short list hands out its best car rather than nothing.
   const int index = std::min(wanted, int(chooser->cars.size()) - 1);
   if (index != wanted)
-    eng::Log::Error("Car-choice gate " + gate->Path() + " has no car " + std::to_string(wanted) + "; giving car " +
-                    std::to_string(index) + ".");
+    eng::Log::Error("Car-choice gate " + gate->Path() + " has no car " + std::to_string(wanted) +
+                    "; giving car " + std::to_string(index) + ".");
 
   if (auto* box = gameObject()->GetComponent<eng::BoxCollider>()) box->SetEnabled(false);
   if (eng::GameObject* model = gameObject()->GetChild(0)) model->SetActive(false);

@@ -78,9 +78,9 @@ class PlayerController : public eng::Component {
   void LevelCompletedWithDelay();
   void UpgradePlayer(GateBuffType buffType, float amount);
   void KnockbackPlayer(float forceAmount, float time, bool isUsingSpline);
-  // The swap for a race car at a car-choice look: tierIndex picks the car,
-  // paintTest the body slot turned white, bestTier the "PassiveGate" rule.
-  void ChangeCar(eng::GameObject* look, int tierIndex, int paintTest, bool bestTier);
+  // The swap for a race car at a car-choice look; bestTier is the locked
+  // look's rule (the best tier unlocked so far).
+  void ChangeCar(eng::GameObject* look, bool bestTier);
   [[nodiscard]] float PlayerSpeedValue() const { return playerSpeed ? playerSpeed->Value : 0.0f; }
 
   bool isGameStarted = false;

@@ -163,8 +163,7 @@ TEST_F(RaceContacts, RaceFinishSlowsOverAFifthOfItsSpeedAndRunsOnce) {
 // Reaching the level-end row in the race pays the distance at once: the
 // completed screen already shows it and nothing waits for the endurance.
 TEST_F(RaceContacts, TheLevelEndRowInTheRacePaysTheDistanceAtOnce) {
-  MakeRunner("Car", 0.5f,
-             RaceStartLine(50) + R"(, {"name": "End", "position": [0, 0, 60],
+  MakeRunner("Car", 0.5f, RaceStartLine(50) + R"(, {"name": "End", "position": [0, 0, 60],
     "components": [{"type": "EndGameManager"}],
     "children": [{"name": "Row", "tag": "Obstacle", "components": [
       {"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 1]}, {"type": "ObstacleController"}]}]})");
