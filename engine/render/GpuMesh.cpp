@@ -37,11 +37,16 @@ void GpuMesh::Upload(const MeshData& data) {
                           reinterpret_cast<void*>(offsetof(V, uv)));
   gl::BindVertexArray(0);
   indexCount_ = int(data.indices.size());
+  secondPart_ = int(data.secondPart);
 }
 
-void GpuMesh::Draw() const {
+void GpuMesh::Draw(int part) const {
+  int first = 0, count = indexCount_;
+  if (part == 0 && secondPart_ > 0) count = secondPart_;
+  if (part == 1) first = secondPart_, count = indexCount_ - secondPart_;
   gl::BindVertexArray(vao_);
-  gl::DrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_SHORT, nullptr);
+  gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<void*>(uintptr_t(first) * sizeof(uint16_t)));
 }
 
 }  // namespace eng

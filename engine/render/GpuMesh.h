@@ -12,11 +12,15 @@ class GpuMesh {
   GpuMesh& operator=(const GpuMesh&) = delete;
 
   void Upload(const MeshData& data);
-  void Draw() const;
+  // The whole mesh, or one part of it: part 0 runs up to the second part's
+  // start, part 1 from there (a one-part mesh has only part 0).
+  void Draw(int part = -1) const;
+  [[nodiscard]] bool HasSecondPart() const { return secondPart_ > 0; }
 
  private:
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   int indexCount_ = 0;
+  int secondPart_ = 0;
 };
 
 }  // namespace eng

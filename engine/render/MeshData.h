@@ -22,6 +22,9 @@ class MeshData {
 
   std::vector<Vertex> vertices;
   std::vector<uint16_t> indices;
+  // Where the second material slot's part begins in `indices` (a cube's top
+  // face); 0 when the mesh is one part.
+  size_t secondPart = 0;
 
  private:
   // Adds the triangle wound so that it faces along `outward`; a degenerate one is dropped.

@@ -190,11 +190,24 @@ bool Renderer::Init(const Options& options, std::string& error) {
 }
 
 void Renderer::AddMesh(const MeshRenderer& mr, const glm::mat4& model) {
-  const Material* m = mr.GetMaterial(0);
+  // A second material paints a mesh's second part (a cube's top); one
+  // material paints it all.
+  const GpuMesh& mesh = meshes_[std::clamp(int(mr.mesh), 0, 4)];
+  if (mr.materials.size() >= 2 && mesh.HasSecondPart()) {
+    AddMeshPart(mr, model, 0, 0);
+    AddMeshPart(mr, model, 1, 1);
+  } else {
+    AddMeshPart(mr, model, 0, -1);
+  }
+}
+
+void Renderer::AddMeshPart(const MeshRenderer& mr, const glm::mat4& model, size_t slot, int part) {
+  const Material* m = mr.GetMaterial(slot);
   Item it;
   it.kind = Kind::Mesh;
   it.model = model;
   it.mesh = &meshes_[std::clamp(int(mr.mesh), 0, 4)];
+  it.part = part;
   it.lit = true;
   it.color = m ? m->color : glm::vec4(1);
   if (m) {
@@ -288,7 +301,7 @@ void Renderer::DrawItem(const Item& it, const glm::mat4& viewProj) {
   // A mirrored object turns its triangles inside out.
   gl::FrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? (kFrontFace == GL_CW ? GL_CCW : GL_CW)
                                                           : kFrontFace);
-  it.mesh->Draw();
+  it.mesh->Draw(it.part);
 }
 
 void Renderer::DrawOutlines(const glm::mat4& viewProj) {

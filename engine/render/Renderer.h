@@ -66,6 +66,7 @@ class Renderer : public EngineSystem {
     glm::vec4 uvRect{0, 0, 1, 1};
     unsigned texture = 0;
     const GpuMesh* mesh = nullptr;
+    int part = -1;  // the whole mesh, or the part of one material slot
     float arc = 360;
     float depth = 0;
     bool lit = false;
@@ -81,6 +82,7 @@ class Renderer : public EngineSystem {
 
   void Collect(GameObject& go, bool underCanvas);
   void AddMesh(const MeshRenderer& mr, const glm::mat4& model);
+  void AddMeshPart(const MeshRenderer& mr, const glm::mat4& model, size_t slot, int part);
   void AddSprite(const SpriteRenderer& sr);
   void AddWorldText(const Text& text);
   void DrawItem(const Item& item, const glm::mat4& viewProj);

@@ -18,8 +18,8 @@ struct EnumTraits<PrimitiveMesh> {
   static constexpr std::string_view names[] = {"Cube", "Cylinder", "Sphere", "Plane", "Quad"};
 };
 
-// Draws a built-in mesh at its object's pose. The primitives have one
-// material slot; materials[0] paints it (none: plain white).
+// Draws a built-in mesh at its object's pose. materials[0] paints it (none:
+// plain white); a cube with a second material has that one paint its top.
 class MeshRenderer : public Component {
  public:
   ENG_TYPE(MeshRenderer)
