@@ -43,7 +43,10 @@ void GpuMesh::Upload(const MeshData& data) {
 void GpuMesh::Draw(int part) const {
   int first = 0, count = indexCount_;
   if (part == 0 && secondPart_ > 0) count = secondPart_;
-  if (part == 1) first = secondPart_, count = indexCount_ - secondPart_;
+  if (part == 1) {
+    first = secondPart_;
+    count = indexCount_ - secondPart_;
+  }
   gl::BindVertexArray(vao_);
   gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
                    reinterpret_cast<void*>(uintptr_t(first) * sizeof(uint16_t)));

@@ -194,19 +194,20 @@ void Renderer::AddMesh(const MeshRenderer& mr, const glm::mat4& model) {
   // material paints it all.
   const GpuMesh& mesh = meshes_[std::clamp(int(mr.mesh), 0, 4)];
   if (mr.materials.size() >= 2 && mesh.HasSecondPart()) {
-    AddMeshPart(mr, model, 0, 0);
-    AddMeshPart(mr, model, 1, 1);
+    AddMeshPart(mr, mesh, model, 0, 0);
+    AddMeshPart(mr, mesh, model, 1, 1);
   } else {
-    AddMeshPart(mr, model, 0, -1);
+    AddMeshPart(mr, mesh, model, 0, -1);
   }
 }
 
-void Renderer::AddMeshPart(const MeshRenderer& mr, const glm::mat4& model, size_t slot, int part) {
+void Renderer::AddMeshPart(const MeshRenderer& mr, const GpuMesh& mesh, const glm::mat4& model, size_t slot,
+                           int part) {
   const Material* m = mr.GetMaterial(slot);
   Item it;
   it.kind = Kind::Mesh;
   it.model = model;
-  it.mesh = &meshes_[std::clamp(int(mr.mesh), 0, 4)];
+  it.mesh = &mesh;
   it.part = part;
   it.lit = true;
   it.color = m ? m->color : glm::vec4(1);

@@ -82,7 +82,8 @@ class Renderer : public EngineSystem {
 
   void Collect(GameObject& go, bool underCanvas);
   void AddMesh(const MeshRenderer& mr, const glm::mat4& model);
-  void AddMeshPart(const MeshRenderer& mr, const glm::mat4& model, size_t slot, int part);
+  void AddMeshPart(const MeshRenderer& mr, const GpuMesh& mesh, const glm::mat4& model, size_t slot,
+                   int part);
   void AddSprite(const SpriteRenderer& sr);
   void AddWorldText(const Text& text);
   void DrawItem(const Item& item, const glm::mat4& viewProj);
