@@ -41,6 +41,7 @@
 #include "game/screens/SettingsPanel.h"
 #include "game/screens/StartPanel.h"
 #include "game/shooter/ShooterTypes.h"
+#include "game/upgrades/UpgradeTypes.h"
 
 namespace game {
 
@@ -88,6 +89,7 @@ void RegisterGameTypes(eng::TypeRegistry& r) {
   RegisterPistonTypes(r);
   RegisterRaceTypes(r);
   RegisterShooterTypes(r);
+  RegisterUpgradeTypes(r);
 }
 
 }  // namespace game

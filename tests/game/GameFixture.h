@@ -58,7 +58,7 @@ struct GameFixture : ::testing::Test {
     Write("content/common/assets/screens.json",
           R"({"assets": [{"type": "FloatVariable", "name": "SessionCurrency", "Value": 0}]})");
     // The screens as the game ships them.
-    for (const char* t : {"LevelUI", "CollectableImage"}) {
+    for (const char* t : {"LevelUI", "CollectableImage", "UpgradeButtons", "UpgradeButton"}) {
       const std::string rel = std::string("content/common/templates/") + t + ".json";
       std::filesystem::create_directories((dir / rel).parent_path());
       std::filesystem::copy_file(std::filesystem::path(CARRUNNER_SOURCE_DIR) / rel, dir / rel);
