@@ -93,6 +93,7 @@ TEST_F(ScriptTest, RefusesWhatIsNotJsonByFileAndNeverCallsValidJsonASyntaxError)
     const std::string error = Load(ss.str());
     if (name.starts_with("n_")) {
       EXPECT_THAT(error, StartsWith(path_ + ": "));
+      EXPECT_THAT(error, HasSubstr(", column "));
     } else if (name.starts_with("y_")) {
       EXPECT_THAT(error, Not(HasSubstr("syntax error")));
     }

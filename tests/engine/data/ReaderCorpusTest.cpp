@@ -1,7 +1,7 @@
 // Every reader of outside data against the JSONTestSuite parsing corpus: a
-// document the grammar refuses (n_) is refused with a line naming the file, a
-// valid one (y_) is never called a syntax error, and nothing (i_ included) ends
-// the process.
+// document the grammar refuses (n_) is refused with a line naming the file and
+// the position, a valid one (y_) is never called a syntax error, and nothing
+// (i_ included) ends the process.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -139,6 +139,7 @@ TEST_P(ReaderCorpus, RefusesWhatIsNotJsonByFileAndNeverCallsValidJsonASyntaxErro
     if (name.starts_with("n_")) {
       EXPECT_TRUE(o.refused);
       EXPECT_THAT(o.line, HasSubstr(o.file));
+      EXPECT_THAT(o.line, HasSubstr(", column "));  // where, not just that
     } else if (name.starts_with("y_")) {
       EXPECT_THAT(o.line, Not(HasSubstr("syntax error")));
       EXPECT_THAT(o.line, Not(HasSubstr("cannot be read")));
