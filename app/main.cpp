@@ -16,6 +16,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/data/Content.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/LinkOpener.h"
@@ -47,10 +48,10 @@ nlohmann::json Vec(glm::vec3 v) { return {v.x, v.y, v.z}; }
 nlohmann::json DumpObjects(eng::Engine& engine) {
   nlohmann::json out = nlohmann::json::array();
   std::function<void(eng::GameObject*)> walk = [&](eng::GameObject* g) {
-    nlohmann::json o = {{"path", g->Path()},
+    nlohmann::json o = {{"path", eng::ValidUtf8(g->Path())},
                         {"active", g->ActiveInHierarchy()},
                         {"position", Vec(g->GetTransform().Position())}};
-    if (auto* t = g->GetComponent<eng::Text>()) o["text"] = t->text;
+    if (auto* t = g->GetComponent<eng::Text>()) o["text"] = eng::ValidUtf8(t->text);
     out.push_back(std::move(o));
     for (auto* c : g->Children()) walk(c);
   };
@@ -59,8 +60,31 @@ nlohmann::json DumpObjects(eng::Engine& engine) {
   return out;
 }
 
+// What the scene shows, taken while it still stands.
+void DumpScene(nlohmann::json& dump, eng::Engine& engine, long frames, float masterVolume) {
+  dump["scene"] = eng::ValidUtf8(engine.ActiveSceneName());
+  const std::string screen = game::CurrentScreenKind();
+  dump["screen"] = screen.empty() ? nlohmann::json(nullptr) : nlohmann::json(screen);
+  dump["frames"] = frames;
+  dump["history"] = game::ScreenHistoryDepth();
+  dump["timeScale"] = engine.GetTime().timeScale;
+  dump["masterVolume"] = masterVolume;
+  dump["objects"] = DumpObjects(engine);
+}
+
+// Saved keys and texts may hold any bytes (an old build, a hand-edited store).
+nlohmann::json DumpSaved(const eng::Store& store) {
+  const nlohmann::json saved = store.ToJson();
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [key, value] : saved.items())
+    out[eng::ValidUtf8(key)] =
+        value.is_string() ? nlohmann::json(eng::ValidUtf8(value.get<std::string>())) : value;
+  return out;
+}
+
 bool WriteDump(const std::string& target, const nlohmann::json& doc) {
-  const std::string text = doc.dump(2) + "\n";
+  // Every text is UTF-8 by now; replacing is only the last guard against a throw here.
+  const std::string text = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   if (target == "-") {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return true;
@@ -74,23 +98,17 @@ bool WriteDump(const std::string& target, const nlohmann::json& doc) {
   return true;
 }
 
-}  // namespace
+// A stop before the frame loop: one line on stderr, and the same line in the dump's log.
+int Refuse(std::string& fatal, const std::string& why) {
+  std::fprintf(stderr, "carrunner: %s\n", why.c_str());
+  fatal = why;
+  return 2;
+}
 
-int main(int argc, char** argv) {
-  app::CommandLine cl;
+// Everything after the command line. Fills the scene part of dump when it gets
+// that far; main adds the rest on every way out.
+int Run(const app::CommandLine& cl, eng::Engine& engine, nlohmann::json& dump, std::string& fatal) {
   std::string error;
-  if (!cl.Parse(argc, argv, error)) {
-    std::fprintf(stderr, "carrunner: %s\n%s", error.c_str(), app::CommandLine::Usage());
-    return 2;
-  }
-  if (cl.help) {
-    std::fputs(app::CommandLine::Usage(), stdout);
-    return 0;
-  }
-  if (cl.headless && !cl.screenshot.empty())
-    std::fprintf(stderr, "carrunner: --screenshot needs a window; ignored with --headless\n");
-  if (cl.headless && !cl.frames) cl.frames = 600;
-
   // The window first: without a display nothing else (store, save folder) is touched.
   std::unique_ptr<eng::Window> window;
   if (!cl.headless) {
@@ -99,13 +117,9 @@ int main(int argc, char** argv) {
     // Read before the settings are: only the command line can ask for GL ES.
     for (auto& [k, v] : cl.settings)
       if (k == "render.gles") wo.gles = v == "true" || v == "1";
-    if (!window->Open(wo, error)) {
-      std::fprintf(stderr, "carrunner: %s\n", error.c_str());
-      return 2;
-    }
+    if (!window->Open(wo, error)) return Refuse(fatal, error);
   }
 
-  eng::Engine engine;
   engine.GetRandom().Reseed(cl.seed);
   const std::string saveDir = cl.saveDir.empty() ? DefaultSaveDir(cl.game) : cl.saveDir;
   eng::Settings& settings = engine.GetSettings();
@@ -123,22 +137,13 @@ int main(int argc, char** argv) {
   game::RegisterGameTypes(registry);
   eng::Content content(registry);
   const std::string contentDir = cl.contentDir.empty() ? std::string(CARRUNNER_CONTENT_DIR) : cl.contentDir;
-  if (!content.Open(contentDir, cl.game)) {
-    std::fprintf(stderr, "carrunner: the content of %s could not be loaded (see the error above)\n",
-                 cl.game.c_str());
-    return 2;
-  }
+  if (!content.Open(contentDir, cl.game))
+    return Refuse(fatal, "the content of " + cl.game + " could not be loaded (see the error above)");
   engine.SetSceneSource(&content);
-  if (content.BuildList().empty()) {
-    std::fprintf(stderr, "carrunner: the build list of %s is empty\n", cl.game.c_str());
-    return 2;
-  }
+  if (content.BuildList().empty()) return Refuse(fatal, "the build list of " + cl.game + " is empty");
 
   app::Script script;
-  if (!cl.script.empty() && !script.Load(cl.script, error)) {
-    std::fprintf(stderr, "carrunner: %s\n", error.c_str());
-    return 2;
-  }
+  if (!cl.script.empty() && !script.Load(cl.script, error)) return Refuse(fatal, error);
   if (cl.headless && script.HasScreenshots())
     std::fprintf(stderr, "carrunner: script screenshots need a window; ignored with --headless\n");
 
@@ -159,94 +164,136 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<eng::Renderer> renderer;
   std::unique_ptr<eng::LinkOpener> links;
+  // The renderer does not leave the engine by itself; it must before it goes, whichever way out.
+  struct Detach {
+    eng::Engine& engine;
+    eng::Renderer* renderer = nullptr;
+    ~Detach() {
+      if (renderer) engine.RemoveSystem(renderer);
+    }
+  } detach{engine};
   if (window) {
     renderer = std::make_unique<eng::Renderer>(engine);
     eng::Renderer::Options ro;
     ro.contentRoot = contentDir;
     ro.font = settings.Get("ui.font", "DejaVu Sans");
     ro.gles = window->IsGles();
-    if (!renderer->Init(ro, error)) {
-      std::fprintf(stderr, "carrunner: cannot draw in this window: %s; run with --headless\n", error.c_str());
-      return 2;
-    }
+    if (!renderer->Init(ro, error))
+      return Refuse(fatal, "cannot draw in this window: " + error + "; run with --headless");
     engine.AddSystem(renderer.get());
+    detach.renderer = renderer.get();
     links = std::make_unique<eng::LinkOpener>(settings.Get("links.opener", "xdg-open"));
     eng::Links::SetCurrent(links.get());
   }
 
-  engine.LoadScene(cl.scene.empty() ? content.BuildList().front() : cl.scene);
-  game::AutoPilot pilot;
   long frame = 0;
   int status = 0;
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point frameStart = Clock::now();
-  float dt = cl.dt;  // the first window frame has no measured predecessor
-  while (!cl.frames || frame < *cl.frames) {
-    if (window) {
-      window->PumpEvents(engine);
-      if (window->QuitRequested()) break;
-      if (window->Minimized()) {
-        // Nothing to show: hold the game still instead of spinning.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        frameStart = Clock::now();
-        continue;
+  try {
+    engine.LoadScene(cl.scene.empty() ? content.BuildList().front() : cl.scene);
+    game::AutoPilot pilot;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point frameStart = Clock::now();
+    float dt = cl.dt;  // the first window frame has no measured predecessor
+    while (!cl.frames || frame < *cl.frames) {
+      if (window) {
+        window->PumpEvents(engine);
+        if (window->QuitRequested()) break;
+        if (window->Minimized()) {
+          // Nothing to show: hold the game still instead of spinning.
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          frameStart = Clock::now();
+          continue;
+        }
       }
+      script.Apply(engine, frame + 1);
+      if (cl.autoplay) pilot.Tick(engine);
+      engine.Step(dt);
+      ++frame;
+      if (engine.LastLoadFailed() && engine.ActiveSceneName().empty()) {
+        std::fprintf(stderr, "carrunner: the first scene could not be loaded (see the error above)\n");
+        status = 2;
+        break;
+      }
+      if (!window) continue;
+      for (const std::string& file : script.ScreenshotsAt(frame)) {
+        if (!renderer->SaveScreenshot(file, error)) {
+          std::fprintf(stderr, "carrunner: screenshot: %s\n", error.c_str());
+          status = 1;
+        }
+      }
+      window->Swap();
+      links->Reap();
+      deviceAudio->Collect();
+      const int target = engine.GetTime().targetFrameRate;
+      const int refresh = window->RefreshRate();
+      // Vsync already paces at the display's rate; sleep only for a slower target.
+      if (target > 0 && (!window->VsyncOn() || refresh <= 0 || target < refresh * 9 / 10))
+        std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / target));
+      const Clock::time_point now = Clock::now();
+      dt = cl.dtGiven ? cl.dt : std::min(0.1f, std::chrono::duration<float>(now - frameStart).count());
+      frameStart = now;
     }
-    script.Apply(engine, frame + 1);
-    if (cl.autoplay) pilot.Tick(engine);
-    engine.Step(dt);
-    ++frame;
-    if (engine.LastLoadFailed() && engine.ActiveSceneName().empty()) {
-      std::fprintf(stderr, "carrunner: the first scene could not be loaded (see the error above)\n");
-      status = 2;
-      break;
-    }
-    if (!window) continue;
-    for (const std::string& file : script.ScreenshotsAt(frame)) {
-      if (!renderer->SaveScreenshot(file, error)) {
+    if (renderer && !cl.screenshot.empty()) {
+      // The last frame is already on screen: draw it once more and read it before any swap.
+      renderer->DrawFrame();
+      if (!renderer->SaveScreenshot(cl.screenshot, error)) {
         std::fprintf(stderr, "carrunner: screenshot: %s\n", error.c_str());
-        status = 1;
+        if (status == 0) status = 1;
       }
     }
-    window->Swap();
-    links->Reap();
-    deviceAudio->Collect();
-    const int target = engine.GetTime().targetFrameRate;
-    const int refresh = window->RefreshRate();
-    // Vsync already paces at the display's rate; sleep only for a slower target.
-    if (target > 0 && (!window->VsyncOn() || refresh <= 0 || target < refresh * 9 / 10))
-      std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / target));
-    const Clock::time_point now = Clock::now();
-    dt = cl.dtGiven ? cl.dt : std::min(0.1f, std::chrono::duration<float>(now - frameStart).count());
-    frameStart = now;
-  }
-  if (renderer && !cl.screenshot.empty()) {
-    // The last frame is already on screen: draw it once more and read it before any swap.
-    renderer->DrawFrame();
-    if (!renderer->SaveScreenshot(cl.screenshot, error)) {
-      std::fprintf(stderr, "carrunner: screenshot: %s\n", error.c_str());
-      if (status == 0) status = 1;
-    }
+  } catch (const std::exception& e) {
+    // Still a quit: the scene is dumped and the store written below.
+    eng::Log::Error(std::string("carrunner: the game stopped on an unexpected error: ") + e.what());
+    status = 1;
   }
 
-  nlohmann::json dump;
-  if (!cl.dumpState.empty()) {
-    dump["scene"] = engine.ActiveSceneName();
-    const std::string screen = game::CurrentScreenKind();
-    dump["screen"] = screen.empty() ? nlohmann::json(nullptr) : nlohmann::json(screen);
-    dump["frames"] = frame;
-    dump["history"] = game::ScreenHistoryDepth();
-    dump["timeScale"] = engine.GetTime().timeScale;
-    dump["masterVolume"] = audio.MasterVolume();
-    dump["objects"] = DumpObjects(engine);
-  }
+  if (!cl.dumpState.empty()) DumpScene(dump, engine, frame, audio.MasterVolume());
   engine.Shutdown();  // as at application quit: the store is written
-  if (renderer) engine.RemoveSystem(renderer.get());
   eng::Links::SetCurrent(nullptr);
-  if (!cl.dumpState.empty()) {
-    dump["saved"] = engine.GetStore().ToJson();
-    dump["log"] = eng::Log::Formatted();
-    if (!WriteDump(cl.dumpState, dump) && status == 0) status = 1;
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  app::CommandLine cl;
+  std::string error;
+  if (!cl.Parse(argc, argv, error)) {
+    std::fprintf(stderr, "carrunner: %s\n%s", error.c_str(), app::CommandLine::Usage());
+    return 2;
   }
+  if (cl.help) {
+    std::fputs(app::CommandLine::Usage(), stdout);
+    return 0;
+  }
+  if (cl.headless && !cl.screenshot.empty())
+    std::fprintf(stderr, "carrunner: --screenshot needs a window; ignored with --headless\n");
+  if (cl.headless && !cl.frames) cl.frames = 600;
+
+  eng::Engine engine;  // touches nothing on disk; here so that every way out can dump it
+  nlohmann::json dump = nlohmann::json::object();
+  std::string fatal;  // why the run stopped before its frames, for the dump's log
+  int status = 0;
+  try {
+    status = Run(cl, engine, dump, fatal);
+  } catch (const std::exception& e) {
+    eng::Log::Error(std::string("carrunner: stopped on an unexpected error: ") + e.what());
+    status = 1;
+  } catch (...) {
+    eng::Log::Error("carrunner: stopped on an unexpected error");
+    status = 1;
+  }
+  if (cl.dumpState.empty()) return status;
+  try {
+    if (!dump.contains("scene")) DumpScene(dump, engine, 0, 1.0f);
+    dump["saved"] = DumpSaved(engine.GetStore());
+    auto log = eng::Log::Formatted();
+    if (!fatal.empty()) log.push_back("ERROR: carrunner: " + eng::ValidUtf8(fatal));
+    dump["log"] = std::move(log);
+  } catch (const std::exception& e) {
+    dump = {{"log", nlohmann::json::array(
+                        {std::string("ERROR: carrunner: the state could not be gathered: ") + e.what()})}};
+  }
+  if (!WriteDump(cl.dumpState, dump) && status == 0) status = 1;
   return status;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/Utf8.h"
+
 namespace eng {
 namespace {
 // The log is the one process-wide sink the whole program writes to.
@@ -15,8 +17,10 @@ LogState& State() {
 }
 void Append(bool error, std::string_view text) {
   auto& s = State();
-  s.lines.push_back({error, std::string(text)});
-  if (s.echo) std::fprintf(stderr, "%s%.*s\n", error ? "ERROR: " : "", int(text.size()), text.data());
+  // Lines quote names and values from outside; the dump needs them as UTF-8.
+  s.lines.push_back({error, IsValidUtf8(text) ? std::string(text) : ValidUtf8(text)});
+  const std::string& line = s.lines.back().text;
+  if (s.echo) std::fprintf(stderr, "%s%.*s\n", error ? "ERROR: " : "", int(line.size()), line.data());
 }
 }  // namespace
 

@@ -6,7 +6,8 @@
 namespace eng {
 
 // Plain and error lines, kept in order in memory (tests and --dump-state read
-// them) and echoed to stderr unless echo is switched off.
+// them) and echoed to stderr unless echo is switched off. Bytes that are not
+// UTF-8 are kept as "\xNN".
 class Log {
  public:
   struct Line {

@@ -2,22 +2,29 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonFile.h"
 
 namespace eng {
 
 void Settings::LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return;
-  auto doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  if (JsonFile::Absent(path)) return;  // no settings file is the usual case
+  nlohmann::json doc;
+  std::string error;
+  if (!JsonFile::Read(path, doc, error)) {
+    Log::Error("Settings file " + error + "; ignored");
+    return;
+  }
+  if (!doc.is_object()) {
     Log::Error("Settings file " + path + " is not a JSON object; ignored");
     return;
   }
-  for (auto& [k, v] : doc.items()) file_[k] = v.is_string() ? v.get<std::string>() : v.dump();
+  // Depth is bounded by the reader, so dumping any value is safe.
+  for (auto& [k, v] : doc.items())
+    file_[k] = v.is_string() ? v.get<std::string>()
+                             : v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string Settings::Get(const std::string& key, const std::string& fallback) const {

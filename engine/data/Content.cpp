@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/data/JsonFile.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -459,33 +460,7 @@ class Content::Builder {
 Content::~Content() = default;
 
 bool Content::ParseFile(const std::string& path, json& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
-  try {
-    out = json::parse(text);
-    return true;
-  } catch (const json::parse_error& e) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    std::string what = e.what();
-    if (auto p = what.find("parse error"); p != std::string::npos) what = what.substr(p);
-    error = path + ": JSON syntax error at line " + std::to_string(line) + ", column " + std::to_string(col) +
-            ": " + what;
-    return false;
-  }
+  return JsonFile::Read(path, out, error);
 }
 
 std::string Content::ScenePath(const std::string& scene) const {

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonFile.h"
 
 namespace eng {
 namespace {
@@ -32,21 +33,18 @@ void Analytics::Configure(const std::string& saveDir, const std::string& remoteC
   saveDir_ = saveDir;
   ready_ = ready;
   remote_ = nlohmann::json::object();
-  std::error_code ec;
-  if (remoteConfigPath.empty() || !fs::exists(remoteConfigPath, ec)) return;
+  if (remoteConfigPath.empty() || JsonFile::Absent(remoteConfigPath)) return;
 
-  std::ifstream in(remoteConfigPath);
-  std::string problem;
+  // The reader's line carries the position, which is what a designer needs.
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
-    // The parser's message carries the position, which is what a designer needs.
-    problem = e.what();
+  std::string problem;
+  if (!JsonFile::Read(remoteConfigPath, doc, problem)) {
+    Log::Info("Remote config " + problem + "; using defaults");
+    return;
   }
-  if (problem.empty() && !doc.is_object()) problem = "not a JSON object";
-  if (!problem.empty()) {
-    Log::Info(fmt::format("Remote config {} cannot be used ({}); using defaults", remoteConfigPath, problem));
+  if (!doc.is_object()) {
+    Log::Info(
+        fmt::format("Remote config {} cannot be used (not a JSON object); using defaults", remoteConfigPath));
     return;
   }
   remote_ = std::move(doc);

@@ -20,8 +20,8 @@ class Analytics {
 
   // Sets where reports go (an empty saveDir keeps them in memory only) and
   // whether the service is ready, and reads the remote configuration. An
-  // empty path or a missing file means all defaults, silently; a file that is
-  // not a JSON object is reported with one plain log line and ignored.
+  // empty path or a missing file means all defaults, silently; a file that
+  // cannot be read or is not a JSON object is reported with one plain log line and ignored.
   void Configure(const std::string& saveDir, const std::string& remoteConfigPath, bool ready);
   // False until configured as ready.
   [[nodiscard]] bool IsReady() const { return ready_; }

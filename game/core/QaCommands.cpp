@@ -10,13 +10,26 @@
 #include "game/screens/PanelManager.h"
 
 namespace game {
+namespace {
+
+// A field that is missing or not a text reads as "", which every check refuses.
+std::string TextField(const nlohmann::json& cmd, const char* key) {
+  const auto it = cmd.find(key);
+  return it != cmd.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+}  // namespace
 
 bool CheckQaCommand(const nlohmann::json& cmd, std::string& error) {
-  const std::string name = cmd.value("command", "");
+  if (!cmd.is_object() || !cmd.contains("command") || !cmd["command"].is_string()) {
+    error = "\"command\" needs a text";
+    return false;
+  }
+  const std::string name = TextField(cmd, "command");
   if (name == "complete-level" || name == "fail-level" || name == "next-level" || name == "restart")
     return true;
   if (name == "set-saved") {
-    const std::string type = cmd.value("type", "");
+    const std::string type = TextField(cmd, "type");
     if (!cmd.contains("key") || !cmd["key"].is_string()) {
       error = "set-saved needs a \"key\" text";
       return false;
