@@ -213,11 +213,11 @@ class PhysicsWorld : public EngineSystem {
   // What the proxies were last refreshed at, and which refresh the query tree is for.
   uint64_t proxyFrame_ = ~0ull, proxyStep_ = ~0ull, proxyVersion_ = ~0ull;
   uint64_t refreshes_ = 0;
-  // The pair cap was reached once already (it is reported once).
-  bool reportedCrowd_ = false;
   uint64_t treeRefresh_ = ~0ull;
   uint64_t treeVersion_ = ~0ull;  // the registrations the tree was built from
   float builtCost_ = 0;           // TreeCost() right after the last build
+  // The pair cap was reached once already (it is reported once).
+  bool reportedCrowd_ = false;
 };
 
 }  // namespace eng
