@@ -356,41 +356,6 @@ class Content::Builder {
   // Builds obj under parent; depth counts the templates it sits in.
   GameObject* Build(const json& obj, GameObject* parent, const std::string& file, const Scope* scope,
                     int depth) {
-    if (++objectDepth_ > kMaxObjectDepth)
-      throw LoadError(
-          Where(file, parent)
-              .Say("children nest more than " + std::to_string(kMaxObjectDepth) + " objects deep"));
-    GameObject* go = BuildObject(obj, parent, file, scope, depth);
-    --objectDepth_;
-    return go;
-  }
-
-  // Sets every recorded field; throws on the first error.
-  void ApplyFields() {
-    for (auto& p : pending_) {
-      Where w{p.file, p.object, p.component->TypeName(), ""};
-      const Scope& scope = p.scope ? *p.scope : OwnScope(p.templateRoot);
-      JsonReadVisitor v(*p.fields, w, scope, content_, hasTemplate_);
-      p.component->VisitFields(v);
-      v.CheckAllUsed();
-    }
-  }
-
-  std::vector<std::unique_ptr<Scope>> ownScopes;
-  std::vector<GameObject*> createdRoots;  // what to drop if the load fails
-
- private:
-  struct PendingFields {
-    Component* component;
-    const json* fields;
-    std::string file;
-    const GameObject* object;
-    const Scope* scope;        // scene scope, or
-    GameObject* templateRoot;  // the template instance that holds these fields
-  };
-
-  GameObject* BuildObject(const json& obj, GameObject* parent, const std::string& file, const Scope* scope,
-                          int depth) {
     if (depth > 32)
       throw LoadError(file + ": templates nest more than 32 deep (a template that contains itself?)");
     if (!obj.is_object()) throw LoadError(file + ": expected an object, got " + Describe(obj));
@@ -433,6 +398,30 @@ class Content::Builder {
     }
     return BuildPlain(obj, parent, file, scope, depth, "");
   }
+
+  // Sets every recorded field; throws on the first error.
+  void ApplyFields() {
+    for (auto& p : pending_) {
+      Where w{p.file, p.object, p.component->TypeName(), ""};
+      const Scope& scope = p.scope ? *p.scope : OwnScope(p.templateRoot);
+      JsonReadVisitor v(*p.fields, w, scope, content_, hasTemplate_);
+      p.component->VisitFields(v);
+      v.CheckAllUsed();
+    }
+  }
+
+  std::vector<std::unique_ptr<Scope>> ownScopes;
+  std::vector<GameObject*> createdRoots;  // what to drop if the load fails
+
+ private:
+  struct PendingFields {
+    Component* component;
+    const json* fields;
+    std::string file;
+    const GameObject* object;
+    const Scope* scope;        // scene scope, or
+    GameObject* templateRoot;  // the template instance that holds these fields
+  };
 
   const Scope& OwnScope(GameObject* root) {
     ownScopes.push_back(std::make_unique<Scope>(Scope{nullptr, root}));
@@ -543,7 +532,12 @@ class Content::Builder {
     auto it = obj.find("children");
     if (it == obj.end()) return;
     if (!it->is_array()) throw LoadError(Where(file, go->Path()).Say("\"children\" must be a list"));
+    if (it->empty()) return;
+    if (++objectDepth_ >= kMaxObjectDepth)  // objectDepth_: how deep go is
+      throw LoadError(Where(file, go).Say("children nest more than " + std::to_string(kMaxObjectDepth) +
+                                          " objects deep"));
     for (auto& ch : *it) Build(ch, go, file, scope, depth);
+    --objectDepth_;
   }
 
   void ApplySet(GameObject* go, const json& set, const std::string& file, const Scope* scope) {
