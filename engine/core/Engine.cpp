@@ -28,12 +28,15 @@ Engine* Engine::Current() { return gCurrent; }
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   auto go = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = go.get();
-  objects_.push_back(std::move(go));
+  std::vector<GameObject*>& siblings = parent ? parent->children_ : roots_;
+  siblings.push_back(raw);
+  try {
+    objects_.push_back(std::move(go));
+  } catch (...) {
+    siblings.pop_back();  // out of memory: no object half linked in
+    throw;
+  }
   raw->parent_ = parent;
-  if (parent)
-    parent->children_.push_back(raw);
-  else
-    roots_.push_back(raw);
   return raw;
 }
 

@@ -1,9 +1,13 @@
 #include "engine/data/Content.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <new>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -23,22 +27,100 @@ struct LoadError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Limits of one load. The shipped levels build at most about 7,100 objects and
+// 6,300 components, 8 objects deep. 100,000 objects take about 100 MB, which a
+// phone still has; past that a file is a runaway (a template that fans out, a
+// block pasted over and over) and stops with one line, as early as the count
+// is reached, instead of running out of memory. 64 objects deep is eight times
+// the deepest level and keeps the builder's recursion, and the engine's walks
+// of a subtree, far from the stack's end.
+constexpr int kMaxObjectDepth = 64;
+constexpr size_t kMaxObjects = 100000;
+constexpr size_t kMaxComponents = 200000;
+
+constexpr size_t kDescribeChars = 40;
+constexpr int kDescribeDepth = 3;
+
+// Appends a short JSON form of v: stops once out is longer than a message can
+// show and writes what lies deeper than a few levels as "...", so a huge or a
+// deeply nested value costs little to describe.
+void DescribeInto(const json& v, std::string& out, int depth) {
+  const auto text = [&out](const std::string& s) {
+    // Only the start can show; replace bytes that are not UTF-8 instead of throwing.
+    out += json(s.substr(0, kDescribeChars + 1)).dump(-1, ' ', false, json::error_handler_t::replace);
+  };
+  if (out.size() > kDescribeChars) return;
+  if (v.is_string()) return text(v.get_ref<const std::string&>());
+  if (!v.is_array() && !v.is_object()) {
+    out += v.dump();
+    return;
+  }
+  out += v.is_object() ? '{' : '[';
+  if (depth >= kDescribeDepth && !v.empty()) {
+    out += "...";
+  } else {
+    for (auto it = v.begin(); it != v.end() && out.size() <= kDescribeChars; ++it) {
+      if (it != v.begin()) out += ',';
+      if (v.is_object()) {
+        text(it.key());
+        out += ':';
+      }
+      DescribeInto(*it, out, depth + 1);
+    }
+  }
+  out += v.is_object() ? '}' : ']';
+}
+
 std::string Describe(const json& v) {
-  std::string s = v.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
+  std::string s;
+  DescribeInto(v, s, 0);
+  if (s.size() > kDescribeChars) {
+    size_t cut = kDescribeChars - 3;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    s = s.substr(0, cut) + "...";
+  }
   return s;
 }
 
-// Where a load is: file, object path, component and field, for messages.
+// A number a float field can hold: finite and within float range (a wider
+// one would turn into infinity).
+bool FitsFloat(const json& v) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max());
+}
+
+// Logs the exception being handled as one line: a load error as it is, anything
+// else (the last guard: a reader of content never aborts) about file.
+void LogFailure(const std::string& file, const char* doing) {
+  try {
+    throw;
+  } catch (const LoadError& e) {
+    Log::Error(e.what());
+  } catch (const std::bad_alloc&) {
+    Log::Error(file + ": not enough memory to " + doing);
+  } catch (const std::exception& e) {
+    Log::Error(file + ": cannot " + doing + ": " + e.what());
+  } catch (...) {
+    Log::Error(file + ": cannot " + doing);
+  }
+}
+
+// Where a load is: file, object path, component and field, for messages. The
+// path of a built object is only worked out when a message needs it.
 struct Where {
   explicit Where(std::string f, std::string o = "", std::string c = "", std::string fld = "")
       : file(std::move(f)), object(std::move(o)), component(std::move(c)), field(std::move(fld)) {}
+  Where(std::string f, const GameObject* g, std::string c = "", std::string fld = "")
+      : file(std::move(f)), go(g), component(std::move(c)), field(std::move(fld)) {}
   std::string file;
   std::string object;
+  const GameObject* go = nullptr;
   std::string component;
   std::string field;
   [[nodiscard]] std::string Say(const std::string& what) const {
     std::string s = file;
+    if (go) s += ": object \"" + go->Path() + "\"";
     if (!object.empty()) s += ": object \"" + object + "\"";
     if (!component.empty()) s += ": " + component;
     if (!field.empty()) s += (component.empty() ? ": field " : ".") + field;
@@ -93,6 +175,9 @@ class JsonReadVisitor : public FieldVisitor {
   }
   void Field(const char* name, int& v) override {
     if (auto* j = Get(name)) v = ToInt(*j);
+  }
+  void RangeField(const char* name, int& v, int min, int max) override {
+    if (auto* j = Get(name)) v = ToInt(*j, min, max);
   }
   void Field(const char* name, float& v) override {
     if (auto* j = Get(name)) v = ToFloat(*j);
@@ -197,13 +282,29 @@ class JsonReadVisitor : public FieldVisitor {
     return v;
   }
   const json& List(const json& v) const { return Expect(v, v.is_array(), "a list"); }
-  int ToInt(const json& v) const {
-    if (v.is_number_integer()) return v.get<int>();
-    // 3.0 is a fine way to write 3; 3.5 is not.
-    if (v.is_number_float() && v.get<double>() == double(int(v.get<double>()))) return int(v.get<double>());
-    Fail(v, "a whole number");
+  // A whole number from lo to hi; a wider one would be cut down silently.
+  int ToInt(const json& v, int lo = INT_MIN, int hi = INT_MAX) const {
+    long long i = 0;
+    if (v.is_number_unsigned()) {
+      i = static_cast<long long>(std::min<unsigned long long>(v.get<unsigned long long>(), LLONG_MAX));
+    } else if (v.is_number_integer()) {
+      i = v.get<long long>();
+    } else if (v.is_number_float()) {
+      // 3.0 is a fine way to write 3; 3.5 is not.
+      const double d = v.get<double>();
+      if (!std::isfinite(d) || d != std::trunc(d)) Fail(v, "a whole number");
+      i = static_cast<long long>(std::clamp(d, -1e18, 1e18));
+    } else {
+      Fail(v, "a whole number");
+    }
+    if (i < lo || i > hi) Fail(v, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    return int(i);
   }
-  float ToFloat(const json& v) const { return Expect(v, v.is_number(), "a number").get<float>(); }
+  float ToFloat(const json& v) const {
+    if (!FitsFloat(Expect(v, v.is_number(), "a number")))
+      Fail(v, "a number within float range (-3.4e38 to 3.4e38)");
+    return v.get<float>();
+  }
   template <class V, int N>
   V ToVec(const json& v) const {
     if (!v.is_array() || v.size() != N) Fail(v, "a list of " + std::to_string(N) + " numbers");
@@ -253,7 +354,7 @@ class Content::Builder {
     hasTemplate_ = [this](const std::string& n) { return content_.HasTemplate(n); };
   }
 
-  // Builds obj under parent; path is the object's path for messages.
+  // Builds obj under parent; depth counts the templates it sits in.
   GameObject* Build(const json& obj, GameObject* parent, const std::string& file, const Scope* scope,
                     int depth) {
     if (depth > 32)
@@ -318,7 +419,7 @@ class Content::Builder {
     Component* component;
     const json* fields;
     std::string file;
-    std::string object;
+    const GameObject* object;
     const Scope* scope;        // scene scope, or
     GameObject* templateRoot;  // the template instance that holds these fields
   };
@@ -342,6 +443,10 @@ class Content::Builder {
       name = n->get<std::string>();
     }
     if (name.empty()) name = "Object";
+    if (++objectCount_ > kMaxObjects)
+      throw LoadError(Where(file, parent)
+                          .Say("the load builds more than " + std::to_string(kMaxObjects) +
+                               " objects (a template that fans out?)"));
     GameObject* go = engine_.CreateBuildingObject(name, parent);
     if (!parent) createdRoots.push_back(go);
     if (!templateName.empty()) {
@@ -361,7 +466,7 @@ class Content::Builder {
   }
 
   void ApplyObjectKeys(GameObject* go, const json& obj, const std::string& file, bool instance) {
-    const Where w{file, go->Path()};
+    const Where w{file, go};
     auto vec3 = [&](const char* key, glm::vec3& out) {
       auto it = obj.find(key);
       if (it == obj.end()) return false;
@@ -369,6 +474,10 @@ class Content::Builder {
           !std::all_of(it->begin(), it->end(), [](auto& e) { return e.is_number(); }))
         throw LoadError(
             Where(file, go->Path(), "", key).Say("expected a list of 3 numbers, got " + Describe(*it)));
+      if (!std::all_of(it->begin(), it->end(), FitsFloat))
+        throw LoadError(
+            Where(file, go, "", key)
+                .Say("expected numbers within float range (-3.4e38 to 3.4e38), got " + Describe(*it)));
       out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
       return true;
     };
@@ -402,6 +511,9 @@ class Content::Builder {
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
         throw LoadError(Where(file, go->Path()).Say("a component needs a \"type\" text, got " + Describe(c)));
       const std::string type = c["type"].get<std::string>();
+      if (++componentCount_ > kMaxComponents)
+        throw LoadError(Where(file, go).Say("the load makes more than " + std::to_string(kMaxComponents) +
+                                            " components (a template that fans out?)"));
       auto comp = content_.registry_.MakeComponent(type);
       if (!comp) throw LoadError(Where(file, go->Path()).Say("unknown component type \"" + type + "\""));
       if (auto e = c.find("enabled"); e != c.end()) {
@@ -412,7 +524,7 @@ class Content::Builder {
       }
       Component* raw = go->AttachComponent(std::move(comp));
       pending_.push_back(
-          {raw, &c, file, go->Path(), scope,
+          {raw, &c, file, go, scope,
            scope ? nullptr : (currentTemplateRoot_.empty() ? nullptr : currentTemplateRoot_.back())});
     }
   }
@@ -421,7 +533,12 @@ class Content::Builder {
     auto it = obj.find("children");
     if (it == obj.end()) return;
     if (!it->is_array()) throw LoadError(Where(file, go->Path()).Say("\"children\" must be a list"));
+    if (it->empty()) return;
+    if (++objectDepth_ >= kMaxObjectDepth)  // objectDepth_: how deep go is
+      throw LoadError(Where(file, go).Say("children nest more than " + std::to_string(kMaxObjectDepth) +
+                                          " objects deep"));
     for (auto& ch : *it) Build(ch, go, file, scope, depth);
+    --objectDepth_;
   }
 
   void ApplySet(GameObject* go, const json& set, const std::string& file, const Scope* scope) {
@@ -445,7 +562,7 @@ class Content::Builder {
         target->SetEnabled(e->get<bool>());
       }
       pending_.push_back(
-          {target, &fields, file, go->Path(), scope,
+          {target, &fields, file, go, scope,
            scope ? nullptr : (currentTemplateRoot_.empty() ? nullptr : currentTemplateRoot_.back())});
     }
   }
@@ -455,6 +572,9 @@ class Content::Builder {
   std::function<bool(const std::string&)> hasTemplate_;
   std::vector<PendingFields> pending_;
   std::vector<GameObject*> currentTemplateRoot_;
+  int objectDepth_ = 0;
+  size_t objectCount_ = 0;
+  size_t componentCount_ = 0;
 };
 
 Content::~Content() = default;
@@ -468,6 +588,15 @@ std::string Content::ScenePath(const std::string& scene) const {
 }
 
 bool Content::Open(const std::string& root, const std::string& game) {
+  try {
+    return OpenFiles(root, game);
+  } catch (...) {
+    LogFailure((fs::path(root) / game).string(), "read the content");
+    return false;
+  }
+}
+
+bool Content::OpenFiles(const std::string& root, const std::string& game) {
   root_ = root;
   game_ = game;
   buildList_.clear();
@@ -503,8 +632,9 @@ static std::vector<fs::path> JsonFilesIn(const std::string& dir) {
   std::vector<fs::path> files;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return files;
-  for (auto& e : fs::directory_iterator(dir, ec))
-    if (e.path().extension() == ".json") files.push_back(e.path());
+  // Stepped with an error code: a folder that fails while listed ends the list, it does not throw.
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") files.push_back(it->path());
   std::sort(files.begin(), files.end());  // same order on every machine
   return files;
 }
@@ -540,10 +670,12 @@ void Content::AddTemplateJson(const std::string& name, json object, const std::s
 }
 
 bool Content::LoadAssetFiles(const std::string& dir) {
-  return ForEachJsonFile(dir, [this](const fs::path& p, json& doc) { return AddAssetsJson(doc, p.string()); });
+  return ForEachJsonFile(dir,
+                         [this](const fs::path& p, json& doc) { return AddAssetsJson(doc, p.string()); });
 }
 
 bool Content::AddAssetsJson(const json& doc, const std::string& file) {
+  const size_t before = assets_.size();
   try {
     if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array())
       throw LoadError(file + ": expected {\"assets\": [...]}");
@@ -560,8 +692,8 @@ bool Content::AddAssetsJson(const json& doc, const std::string& file) {
       if (!asset) throw LoadError(Where(file, name).Say("unknown asset type \"" + type + "\""));
       asset->SetName(name);
       made.emplace_back(asset.get(), &a);
-      assetsByName_[name] = asset.get();
       assets_.push_back(std::move(asset));
+      assetsByName_[name] = assets_.back().get();
     }
     const Scope none;
     std::function<bool(const std::string&)> hasTemplate = [this](const std::string& n) {
@@ -573,8 +705,11 @@ bool Content::AddAssetsJson(const json& doc, const std::string& file) {
       v.CheckAllUsed();
     }
     return true;
-  } catch (const LoadError& e) {
-    Log::Error(e.what());
+  } catch (...) {
+    LogFailure(file, "read the assets");
+    // A refused file adds nothing.
+    for (size_t i = before; i < assets_.size(); ++i) assetsByName_.erase(assets_[i]->Name());
+    assets_.resize(before);
     return false;
   }
 }
@@ -611,9 +746,9 @@ bool Content::BuildSceneJson(Engine& engine, const json& doc, const std::string&
     for (auto& o : doc["objects"]) roots.push_back(b.Build(o, nullptr, file, &scope, 0));
     b.ApplyFields();
     return true;
-  } catch (const LoadError& e) {
-    Log::Error(e.what());
-    roots = b.createdRoots;
+  } catch (...) {
+    LogFailure(file, "build the scene");
+    roots = b.createdRoots;  // the caller drops them
     return false;
   }
 }
@@ -625,14 +760,13 @@ GameObject* Content::BuildTemplate(Engine& engine, const std::string& name) {
     return nullptr;
   }
   Builder b(*this, engine);
-  json inst = {{"template", name}};
-  GameObject* root = nullptr;
   try {
-    root = b.Build(inst, nullptr, it->second.file, nullptr, 0);
+    const json inst = {{"template", name}};
+    GameObject* root = b.Build(inst, nullptr, it->second.file, nullptr, 0);
     b.ApplyFields();
     return root;
-  } catch (const LoadError& e) {
-    Log::Error(e.what());
+  } catch (...) {
+    LogFailure(it->second.file, "build the template");
     for (auto* r : b.createdRoots) engine.DiscardBuilt(r);  // never went live
     return nullptr;
   }

@@ -57,6 +57,7 @@ class Content : public SceneSource {
     std::string file;
   };
   class Builder;
+  bool OpenFiles(const std::string& root, const std::string& game);
   bool LoadAssetFiles(const std::string& dir);
   bool LoadTemplateFiles(const std::string& dir);
 

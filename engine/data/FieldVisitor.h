@@ -36,6 +36,9 @@ class FieldVisitor {
   virtual ~FieldVisitor() = default;
   virtual void Field(const char* name, bool& v) = 0;
   virtual void Field(const char* name, int& v) = 0;
+  // An int that sizes memory or work (a count, a capacity): the loader
+  // refuses values outside [min, max]; other visitors see a plain int.
+  virtual void RangeField(const char* name, int& v, int /*min*/, int /*max*/) { Field(name, v); }
   virtual void Field(const char* name, float& v) = 0;
   virtual void Field(const char* name, std::string& v) = 0;
   virtual void Field(const char* name, glm::vec2& v) = 0;

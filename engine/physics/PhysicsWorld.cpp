@@ -6,10 +6,12 @@
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
+#include <string>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
 
+#include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
@@ -19,6 +21,11 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr size_t kReserveColliders = 4096;
 constexpr size_t kReserveContacts = 4096;
+// Colliders piled in one place meet each other pairwise: 20,000 pickups on one
+// spot would ask for 200 million pairs and run out of memory. The shipped
+// levels meet a few hundred pairs at most; past this cap the step leaves the
+// rest out (with one line) and the game goes on.
+constexpr size_t kMaxPairs = size_t(1) << 18;
 constexpr uint32_t kLeafSize = 4;
 constexpr int kMaxTreeDepth = 64;
 constexpr uint32_t kTrigger = 1, kDynamic = 2, kLive = 4;
@@ -551,6 +558,13 @@ void PhysicsWorld::FindPairs() {
   const float *lo = l.lo.data(), *hi = l.hi.data(), *aMin = l.aMin.data(), *aMax = l.aMax.data(),
               *bMin = l.bMin.data(), *bMax = l.bMax.data();
   for (uint32_t i = 0; i < l.count; ++i) {
+    if (candidates_.size() > kMaxPairs) {  // per collider: the neighbour loop stays branch-free
+      if (!reportedCrowd_)
+        Log::Error("Physics: more than " + std::to_string(kMaxPairs) +
+                   " pairs of colliders overlap (many piled in one place?); the rest are left out");
+      reportedCrowd_ = true;
+      break;
+    }
     const Lane reach = Splat(hi[i]), a0 = Splat(aMin[i]), a1 = Splat(aMax[i]), b0 = Splat(bMin[i]),
                b1 = Splat(bMax[i]);
     for (uint32_t j = i + 1;; j += kLanes) {

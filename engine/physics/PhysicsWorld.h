@@ -216,6 +216,8 @@ class PhysicsWorld : public EngineSystem {
   uint64_t treeRefresh_ = ~0ull;
   uint64_t treeVersion_ = ~0ull;  // the registrations the tree was built from
   float builtCost_ = 0;           // TreeCost() right after the last build
+  // The pair cap was reached once already (it is reported once).
+  bool reportedCrowd_ = false;
 };
 
 }  // namespace eng

@@ -110,7 +110,19 @@ size_t GameObject::SiblingIndex() const {
   return size_t(std::find(list.begin(), list.end(), this) - list.begin());
 }
 
-std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
+std::string GameObject::Path() const {
+  // A loop, not a recursion, and one allocation: objects may nest deep.
+  size_t size = 0;
+  for (const GameObject* g = this; g; g = g->parent_) size += g->name_.size() + 1;
+  std::string path(size - 1, '/');
+  size_t end = path.size();
+  for (const GameObject* g = this; g; g = g->parent_) {
+    end -= g->name_.size();
+    std::copy(g->name_.begin(), g->name_.end(), path.begin() + long(end));
+    if (end > 0) --end;  // the slash before this name
+  }
+  return path;
+}
 
 GameObject* GameObject::Find(std::string_view path) const {
   const GameObject* cur = this;

@@ -88,7 +88,8 @@ void ParticleEffect::Update() {
     if (world) Collide(*world, i, from);
   }
   if (!emitting_) return;
-  emitDebt_ += dt * float(count) / life;
+  // More than count in one frame could not find a free slot anyway.
+  emitDebt_ = std::min(emitDebt_ + dt * float(count) / life, float(std::max(1, count)));
   for (; emitDebt_ >= 1; emitDebt_ -= 1) Emit();
 }
 

@@ -23,9 +23,13 @@ class PhysicsWorld;
 class ParticleEffect : public Component {
  public:
   ENG_TYPE(ParticleEffect)
+  // Slots are reserved up front and every emit looks for a free one: a burst
+  // of thousands is neither needed on a phone screen nor cheap (the shipped
+  // effects use at most 60).
+  static constexpr int kMaxCount = 1000;
   void VisitFields(FieldVisitor& v) override {
     v.Field("startColor", startColor);
-    v.Field("count", count);
+    v.RangeField("count", count, 0, kMaxCount);
     v.Field("lifetime", lifetime);
     v.Field("startSpeed", startSpeed);
     v.Field("startSize", startSize);

@@ -1,5 +1,10 @@
 #include "game/core/QaCommands.h"
 
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/core/Data.h"
@@ -39,6 +44,19 @@ bool CheckQaCommand(const nlohmann::json& cmd, std::string& error) {
       return false;
     }
     const auto& v = cmd["value"];
+    // The store would cut a wider value down silently (2^40 as an int stores 0).
+    if (type == "int" && v.is_number_integer() &&
+        !(v.is_number_unsigned() ? v.get<unsigned long long>() <= unsigned(INT_MAX)
+                                 : v.get<long long>() >= INT_MIN && v.get<long long>() <= INT_MAX)) {
+      error = "set-saved: " + v.dump() + " does not fit an int (" + std::to_string(INT_MIN) + " to " +
+              std::to_string(INT_MAX) + ")";
+      return false;
+    }
+    if (type == "float" && v.is_number() &&
+        !(std::fabs(v.get<double>()) <= double(std::numeric_limits<float>::max()))) {
+      error = "set-saved: " + v.dump() + " does not fit a float (-3.4e38 to 3.4e38)";
+      return false;
+    }
     if ((type == "int" && v.is_number_integer()) || (type == "float" && v.is_number()) ||
         (type == "text" && v.is_string()))
       return true;

@@ -13,8 +13,8 @@ namespace game {
 
 void ThrowablePoolManager::VisitFields(eng::FieldVisitor& v) {
   v.Field("ThrowablePrefab", ThrowablePrefab);
-  v.Field("startCapacity", startCapacity);
-  v.Field("maxCapacity", maxCapacity);
+  v.RangeField("startCapacity", startCapacity, 0, kMaxCapacity);
+  v.RangeField("maxCapacity", maxCapacity, 0, kMaxCapacity);
 }
 
 void ThrowablePoolManager::Awake() {

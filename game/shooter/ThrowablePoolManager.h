@@ -14,6 +14,9 @@ namespace game {
 class ThrowablePoolManager : public eng::Component {
  public:
   ENG_TYPE(ThrowablePoolManager)
+  // The pool reserves room for startCapacity up front; no scene could hold
+  // more projectiles than one load may build objects.
+  static constexpr int kMaxCapacity = 100000;
   void VisitFields(eng::FieldVisitor& v) override;
   void Awake() override;
   void OnEnable() override;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace eng::test {
@@ -329,6 +330,18 @@ TEST_F(TriggerContact, EndsComeBeforeBeginsInOneStep) {
   car->GetTransform().SetPosition({0, 0, 10});
   Step();
   EXPECT_THAT(log, ElementsAre("SlowBand:Exit:Car", "FastBand:Enter:Car"));
+}
+
+TEST_F(TriggerContact, CollidersPiledInOnePlaceAreCappedWithOneLine) {
+  // 800 pickups on one spot meet in 319,600 pairs; 20,000 would run out of memory.
+  for (int i = 0; i < 800; ++i) Box("Pickup", {0, 0, 0});
+  Log::SetEcho(false);
+  Log::Clear();
+  Step(3);
+  ASSERT_EQ(Log::ErrorCount(), 1);
+  EXPECT_THAT(Log::Lines().back().text, ::testing::HasSubstr("pairs of colliders overlap"));
+  EXPECT_GT(physics.ContactCount(), 200000u);
+  EXPECT_LT(physics.ContactCount(), 319600u);
 }
 
 TEST(PhysicsWorldSetup, WorldMadeAfterCollidersAdoptsThem) {
