@@ -4,14 +4,18 @@
 //
 // Lays the level-end row out of the scene's EndGameManager settings and writes
 // it into the scene file, since the running game only reads the stored row.
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/data/JsonFile.h"
 #include "game/runner/EndGameManager.h"
 
 namespace fs = std::filesystem;
@@ -19,34 +23,92 @@ using nlohmann::json;
 
 namespace {
 
+// A scene the tool cannot use: one line on stderr, exit 2.
+struct Refusal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::string Shown(const json& v) {
+  std::string s = v.dump(-1, ' ', false, json::error_handler_t::replace);
+  return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+// The manager's fields, checked as the game's loader checks them.
+class ManagerFields {
+ public:
+  ManagerFields(const json& c, std::string where) : c_(c), where_(std::move(where)) {}
+  void Int(const char* key, int& v, long long lo = INT_MIN, long long hi = INT_MAX) const {
+    const json* j = Get(key);
+    if (!j) return;
+    const bool whole = j->is_number_integer() || (j->is_number_float() && std::isfinite(j->get<double>()) &&
+                                                  j->get<double>() == std::trunc(j->get<double>()));
+    const double d = whole ? j->get<double>() : 0;
+    if (!whole || d < double(lo) || d > double(hi))
+      Fail(key, "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi), *j);
+    v = int(d);
+  }
+  void Float(const char* key, float& v) const {
+    const json* j = Get(key);
+    if (!j) return;
+    if (!j->is_number() || !std::isfinite(j->get<double>()) || std::fabs(j->get<double>()) > 3.4e38)
+      Fail(key, "a finite number", *j);
+    v = j->get<float>();
+  }
+  void Bool(const char* key, bool& v) const {
+    const json* j = Get(key);
+    if (!j) return;
+    if (!j->is_boolean()) Fail(key, "true or false", *j);
+    v = j->get<bool>();
+  }
+  [[nodiscard]] std::string Template(const char* key) const {
+    const json* j = Get(key);
+    if (!j || j->is_null()) return {};
+    if (!j->is_string()) Fail(key, "a template name", *j);
+    return j->get<std::string>();
+  }
+
+ private:
+  const json* Get(const char* key) const {
+    auto it = c_.find(key);
+    return it == c_.end() ? nullptr : &*it;
+  }
+  [[noreturn]] void Fail(const char* key, const std::string& expected, const json& got) const {
+    throw Refusal(where_ + ": EndGameManager." + key + ": expected " + expected + ", got " + Shown(got));
+  }
+  const json& c_;
+  std::string where_;
+};
+
 json* FindManager(json& objects, json*& component) {
+  if (!objects.is_array()) return nullptr;
   for (auto& o : objects) {
-    if (o.contains("components"))
-      for (auto& c : o["components"])
-        if (c.value("type", "") == "EndGameManager") {
+    if (!o.is_object()) continue;
+    if (auto cs = o.find("components"); cs != o.end() && cs->is_array())
+      for (auto& c : *cs)
+        if (c.is_object() && c.contains("type") && c["type"] == "EndGameManager") {
           component = &c;
           return &o;
         }
-    if (o.contains("children"))
-      if (json* found = FindManager(o["children"], component)) return found;
+    if (auto ch = o.find("children"); ch != o.end())
+      if (json* found = FindManager(*ch, component)) return found;
   }
   return nullptr;
 }
 
-std::string TemplateOf(const json& c, const char* key) {
-  return c.contains(key) && c[key].is_string() ? c[key].get<std::string>() : std::string();
-}
-
 // An instance's tag is its own or, failing that, its template's.
 std::string TagOf(const json& o, const fs::path& contentDir, const std::string& game) {
-  if (o.contains("tag")) return o["tag"].get<std::string>();
-  if (!o.contains("template")) return "";
-  for (const char* where : {"common", game.c_str()}) {
-    const fs::path file = contentDir / where / "templates" / (o["template"].get<std::string>() + ".json");
-    std::ifstream in(file);
-    if (!in) continue;
-    const json t = json::parse(in, nullptr, false);
-    if (!t.is_discarded()) return t.value("tag", "");
+  if (!o.is_object()) return "";
+  if (auto tag = o.find("tag"); tag != o.end()) return tag->is_string() ? tag->get<std::string>() : "";
+  auto name = o.find("template");
+  if (name == o.end() || !name->is_string()) return "";
+  // The game's own template replaces a common one of the same name.
+  for (const char* where : {game.c_str(), "common"}) {
+    const fs::path file = contentDir / where / "templates" / (name->get<std::string>() + ".json");
+    json t;
+    std::string error;
+    if (!eng::JsonFile::Read(file.string(), t, error)) continue;
+    auto tag = t.is_object() ? t.find("tag") : t.end();
+    return tag != t.end() && tag->is_string() ? tag->get<std::string>() : "";
   }
   return "";
 }
@@ -55,14 +117,17 @@ int BuildLevelEnd(const std::string& sceneArg, const fs::path& contentDir, const
                   float highscoreZ) {
   fs::path file = sceneArg;
   if (!fs::exists(file)) file = contentDir / game / "scenes" / (sceneArg + ".json");
-  std::ifstream in(file);
-  if (!in) {
+  if (!fs::exists(file)) {
     std::fprintf(stderr, "carrunner-tool: no scene file %s\n", file.string().c_str());
     return 2;
   }
-  json scene = json::parse(in, nullptr, false);
-  in.close();
-  if (scene.is_discarded() || !scene.contains("objects")) {
+  json scene;
+  std::string error;
+  if (!eng::JsonFile::Read(file.string(), scene, error)) {
+    std::fprintf(stderr, "carrunner-tool: %s\n", error.c_str());
+    return 2;
+  }
+  if (!scene.is_object() || !scene.contains("objects")) {
     std::fprintf(stderr, "carrunner-tool: %s is not a scene file\n", file.string().c_str());
     return 2;
   }
@@ -73,21 +138,20 @@ int BuildLevelEnd(const std::string& sceneArg, const fs::path& contentDir, const
     return 2;
   }
   game::EndGameManager m;
-  const json& c = *component;
-  m.obstaclePrefab.name = TemplateOf(c, "obstaclePrefab");
-  m.bigObstaclePrefab.name = TemplateOf(c, "bigObstaclePrefab");
-  m.bigPrizePrefab.name = TemplateOf(c, "bigPrizePrefab");
-  m.obstacleStartHealth = c.value("obstacleStartHealth", m.obstacleStartHealth);
-  m.obstacleHealthIncrease = c.value("obstacleHealthIncrease", m.obstacleHealthIncrease);
-  m.obstacleHealthIncreaseOfIncrease =
-      c.value("obstacleHealthIncreaseOfIncrease", m.obstacleHealthIncreaseOfIncrease);
-  m.bigObstacleExtraHealth = c.value("bigObstacleExtraHealth", m.bigObstacleExtraHealth);
-  m.obstacleXAmount = c.value("obstacleXAmount", m.obstacleXAmount);
-  m.obstacleZAmount = c.value("obstacleZAmount", m.obstacleZAmount);
-  m.bigObstacleAppearanceNumber = c.value("bigObstacleAppearanceNumber", m.bigObstacleAppearanceNumber);
-  m.showBigPrize = c.value("showBigPrize", m.showBigPrize);
-  m.obstacleLength = c.value("obstacleLength", m.obstacleLength);
-  m.useHighscorePost = c.value("useHighscorePost", m.useHighscorePost);
+  const ManagerFields f(*component, file.string());
+  m.obstaclePrefab.name = f.Template("obstaclePrefab");
+  m.bigObstaclePrefab.name = f.Template("bigObstaclePrefab");
+  m.bigPrizePrefab.name = f.Template("bigPrizePrefab");
+  f.Int("obstacleStartHealth", m.obstacleStartHealth);
+  f.Int("obstacleHealthIncrease", m.obstacleHealthIncrease);
+  f.Int("obstacleHealthIncreaseOfIncrease", m.obstacleHealthIncreaseOfIncrease);
+  f.Int("bigObstacleExtraHealth", m.bigObstacleExtraHealth);
+  f.Float("obstacleXAmount", m.obstacleXAmount);
+  f.Float("obstacleZAmount", m.obstacleZAmount);
+  f.Int("bigObstacleAppearanceNumber", m.bigObstacleAppearanceNumber);
+  f.Bool("showBigPrize", m.showBigPrize);
+  f.Int("obstacleLength", m.obstacleLength, 0, game::EndGameManager::kMaxObstacleLength);
+  f.Bool("useHighscorePost", m.useHighscorePost);
 
   const auto plan = m.PlanLevelEnd();
   if (!m.obstaclePrefab.IsSet()) {
@@ -96,7 +160,7 @@ int BuildLevelEnd(const std::string& sceneArg, const fs::path& contentDir, const
   }
   // Keep child 0 and every highscore post; the old row goes.
   json kept = json::array();
-  json& children = (*holder)["children"];
+  json& children = (*holder)["children"];  // a holder without children gets the list
   if (children.is_array()) {
     for (size_t i = 0; i < children.size(); ++i)
       if (i == 0 || TagOf(children[i], contentDir, game) == "Highscore") kept.push_back(children[i]);
@@ -108,7 +172,9 @@ int BuildLevelEnd(const std::string& sceneArg, const fs::path& contentDir, const
       continue;
     }
     post["active"] = true;
-    json pos = post.value("position", json::array({0, 0, 0}));
+    json pos = post.contains("position") && post["position"].is_array() && post["position"].size() == 3
+                   ? post["position"]
+                   : json::array({0, 0, 0});
     pos[2] = highscoreZ;
     post["position"] = pos;
     post["override"]["Label"]["set"]["Text"]["text"] = std::to_string(int(highscoreZ));
@@ -172,10 +238,18 @@ int main(int argc, char** argv) {
     else if (a == "--highscore-z") {
       char* end = nullptr;
       highscoreZ = std::strtof(argv[++i], &end);
-      if (!end || *end) return Usage();
+      // The post's label prints it as a whole number.
+      if (!end || *end || !std::isfinite(highscoreZ) || std::fabs(highscoreZ) > 1e7f) return Usage();
     } else
       return Usage();
   }
   eng::Log::SetEcho(false);
-  return BuildLevelEnd(argv[2], contentDir, game, highscoreZ);
+  try {
+    return BuildLevelEnd(argv[2], contentDir, game, highscoreZ);
+  } catch (const Refusal& e) {
+    std::fprintf(stderr, "carrunner-tool: %s\n", e.what());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "carrunner-tool: %s: cannot build the level end: %s\n", argv[2], e.what());
+  }
+  return 2;
 }

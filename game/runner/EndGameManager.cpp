@@ -1,5 +1,7 @@
 #include "game/runner/EndGameManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -22,7 +24,8 @@ void EndGameManager::VisitFields(eng::FieldVisitor& v) {
   v.Field("obstacleZAmount", obstacleZAmount);
   v.Field("bigObstacleAppearanceNumber", bigObstacleAppearanceNumber);
   v.Field("showBigPrize", showBigPrize);
-  v.Field("obstacleLength", obstacleLength);
+  // Each row is up to three objects in the scene file; a thousand rows is far past any level.
+  v.RangeField("obstacleLength", obstacleLength, 0, kMaxObstacleLength);
   v.Field("useHighscorePost", useHighscorePost);
   v.Field("highscoreSign", highscoreSign);
   v.Field("highscoreText", highscoreText);
@@ -36,20 +39,24 @@ std::vector<EndGameManager::Placement> EndGameManager::PlanLevelEnd() const {
     eng::Log::Info("You did not assign obstaclePrefab. Cannot create level end.");
     return out;
   }
-  int h = obstacleStartHealth;
-  int d = obstacleHealthIncrease;
+  // Health grows quadratically with the row: summed wide and held at the int limits, so a
+  // designer's large numbers give strong obstacles, never a wrapped negative health.
+  const auto clampInt = [](long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+  long long h = obstacleStartHealth;
+  long long d = obstacleHealthIncrease;
   float z = 0;
-  const int n = bigObstacleAppearanceNumber;
-  for (int i = 0; i < obstacleLength; ++i) {
-    if (n != 0 && i % n == n - 1 && bigObstaclePrefab.IsSet()) {
-      out.push_back({Placement::Kind::BigObstacle, {0, 0, z}, h + bigObstacleExtraHealth});
+  const int n = bigObstacleAppearanceNumber;  // 0 or less: no big obstacles
+  const int rows = std::clamp(obstacleLength, 0, kMaxObstacleLength);
+  for (int i = 0; i < rows; ++i) {
+    if (n > 0 && i % n == n - 1 && bigObstaclePrefab.IsSet()) {
+      out.push_back({Placement::Kind::BigObstacle, {0, 0, z}, clampInt(h + bigObstacleExtraHealth)});
     } else {
       for (float x : {-obstacleXAmount, 0.0f, obstacleXAmount})
-        out.push_back({Placement::Kind::Obstacle, {x, 0, z}, h});
+        out.push_back({Placement::Kind::Obstacle, {x, 0, z}, clampInt(h)});
     }
     z += obstacleZAmount;
-    h += d;
-    d += obstacleHealthIncreaseOfIncrease;
+    h = clampInt(h + d);
+    d = clampInt(d + obstacleHealthIncreaseOfIncrease);
   }
   if (bigPrizePrefab.IsSet() && showBigPrize) out.push_back({Placement::Kind::Prize, {0, 0, z + 10}, 0});
   return out;

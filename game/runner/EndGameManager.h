@@ -41,6 +41,7 @@ class EndGameManager : public eng::Component {
   float obstacleZAmount = 6;
   int bigObstacleAppearanceNumber = 5;
   bool showBigPrize = true;
+  static constexpr int kMaxObstacleLength = 1000;
   int obstacleLength = 10;
   bool useHighscorePost = true;
   eng::Ref<eng::GameObject> highscoreSign;

@@ -16,6 +16,37 @@ if "$TOOL" build-level-end "Menu" --content "$D/content" 2> "$D/err.txt"; then
   echo "a scene without a level end was accepted"; exit 1
 fi
 grep -q "has no EndGameManager" "$D/err.txt"
+# Scenes the tool must refuse with one line naming the file (and the field), never a crash.
+scene="$D/content/car-runner/scenes/Level 1.json"
+bad() {  # bad NAME EXPECTED-TEXT PYTHON-EDIT
+  cp "$D/first.json" "$D/bad.json"
+  python3 - "$D/bad.json" "$3" <<'PY'
+import json, sys
+path, edit = sys.argv[1], sys.argv[2]
+scene = json.load(open(path))
+m = [o for o in scene["objects"] if o.get("name") == "LevelEnd"][0]["components"][0]
+exec(edit)
+json.dump(scene, open(path, "w"))
+PY
+  set +e
+  "$TOOL" build-level-end "$D/bad.json" --content "$D/content" > /dev/null 2> "$D/err.txt"
+  local rc=$?
+  set -e
+  if [ $rc -ne 2 ] || ! grep -q -- "$2" "$D/err.txt"; then
+    echo "case $1: exit $rc, stderr:"; cat "$D/err.txt"; exit 1
+  fi
+}
+bad "length not a number" "EndGameManager.obstacleLength: expected a whole number" 'm["obstacleLength"] = "ten"'
+bad "length past the cap" "obstacleLength: expected a whole number from 0 to 1000" 'm["obstacleLength"] = 1e9'
+bad "health beyond int" "obstacleStartHealth: expected a whole number" 'm["obstacleStartHealth"] = 4294967298'
+bad "template a number" "obstaclePrefab: expected a template name" 'm["obstaclePrefab"] = 3'
+bad "spacing infinite" "obstacleZAmount: expected a finite number" 'm["obstacleZAmount"] = 1e300'
+mkdir "$D/dir.json"
+set +e; "$TOOL" build-level-end "$D/dir.json" 2> "$D/err.txt"; rc=$?; set -e
+[ $rc -eq 2 ] && grep -q "a directory, not a file" "$D/err.txt" || { echo "directory: $rc"; cat "$D/err.txt"; exit 1; }
+python3 -c 'print("{\"objects\": " + "[" * 100000 + "]" * 100000 + "}")' > "$D/deep.json"
+set +e; "$TOOL" build-level-end "$D/deep.json" 2> "$D/err.txt"; rc=$?; set -e
+[ $rc -eq 2 ] && grep -q "nested deeper" "$D/err.txt" || { echo "deep: $rc"; cat "$D/err.txt"; exit 1; }
 python3 - "$D" <<'PY'
 import json, sys
 d = sys.argv[1]

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include "engine/core/Log.h"
 #include "game/runner/EndGameManager.h"
 #include "game/runner/ObstacleController.h"
@@ -67,6 +69,27 @@ TEST(LevelEndRow, HitPointsGrowByRowWithBigObstacleRows) {
       EXPECT_EQ(plan[2].position, glm::vec3(2.5f, 0, 0));
     }
   }
+}
+
+// Designer numbers at the int limits: no overflow (the sanitizer build checks), health holds at the
+// limit instead of wrapping negative, and a row count past the cap is cut.
+TEST(LevelEndRow, NumbersAtTheLimitsNeverWrap) {
+  EndGameManager m;
+  m.obstaclePrefab.name = "Rock";
+  m.bigObstaclePrefab.name = "Wall";
+  m.bigObstacleAppearanceNumber = INT_MIN;
+  m.obstacleStartHealth = INT_MAX - 1;
+  m.obstacleHealthIncrease = INT_MAX;
+  m.obstacleHealthIncreaseOfIncrease = INT_MAX;
+  m.bigObstacleExtraHealth = INT_MAX;
+  m.obstacleLength = 3;
+  EXPECT_EQ(Describe(m.PlanLevelEnd()), "3x2147483646 3x2147483647 3x2147483647 ");
+  m.obstacleStartHealth = INT_MIN;
+  m.obstacleHealthIncrease = INT_MIN;
+  m.obstacleHealthIncreaseOfIncrease = INT_MIN;
+  EXPECT_EQ(Describe(m.PlanLevelEnd()), "3x-2147483648 3x-2147483648 3x-2147483648 ");
+  m.obstacleLength = INT_MAX;
+  EXPECT_EQ(m.PlanLevelEnd().size(), size_t(3 * EndGameManager::kMaxObstacleLength));
 }
 
 TEST(LevelEndRow, MissingObstacleTemplateBuildsNothing) {
