@@ -115,9 +115,7 @@ void GateController::DeactivateGate(bool shouldShowEffects) {
   Morvik::ObjectScaleToZero(gameObject(), 0.4f, false, false);
   if (shouldShowEffects) {
     if (GateParticle.IsSet()) {
-      // Particle templates are built upright, so no rotation of their own is lost here.
-      GetEngine().Instantiate(GateParticle.name, transform().Position() + glm::vec3(0, 1, 0),
-                              glm::quat(1, 0, 0, 0));
+      GetEngine().Instantiate(GateParticle.name, transform().Position() + glm::vec3(0, 1, 0));
     }
     Morvik::VibrateMedium();
   }
