@@ -39,6 +39,7 @@ void GameController::Awake() {
   eng::Haptics::Initialize(false);
   EventController::CheckHollin();
   Data::InitializeSavedProgress(Upgrades, totalCurrency.get());
+  Data::CheckSavedProgress(Upgrades);
 }
 
 void GameController::OnDestroy() {
@@ -61,7 +62,8 @@ void GameController::ResetCollectable() {
 int GameController::LevelSceneFor(int savedLevel, int sceneCount) {
   const int n = sceneCount - 2;
   if (n < 1) return 1;
-  const int r = savedLevel % n;
+  int r = savedLevel % n;
+  if (r < 0) r += n;  // a level below 1 still names a scene that exists
   return r != 0 ? r : n;
 }
 
@@ -76,18 +78,18 @@ void GameController::LevelCompleted() {
   }
   OnLevelCompletedSameScene.Raise();
   PlayLevelEndSound();
-  const int level = Data::Prefs().GetInt(Data::Level, 1);
-  EventController::SendLevelStartedEvent(level + 1);
-  Data::Prefs().SetInt(Data::Level, level + 1);
+  const int level = Data::Plus(Data::Prefs().GetInt(Data::Level, 1), 1);
+  EventController::SendLevelStartedEvent(level);
+  Data::Prefs().SetInt(Data::Level, level);
   Data::Prefs().Save();
 }
 
 void GameController::LoadNextLevel() {
   eng::Store& s = Data::Prefs();
   EventController::SendLevelCompletedEvent(s.GetInt(Data::Level, 1));
-  s.SetInt(Data::Level, s.GetInt(Data::Level, 1) + 1);
-  s.SetFloat(Data::TotalCurrency,
-             s.GetFloat(Data::TotalCurrency, 0) + (sessionCurrency ? sessionCurrency->Value : 0));
+  s.SetInt(Data::Level, Data::Plus(s.GetInt(Data::Level, 1), 1));
+  const float session = sessionCurrency ? sessionCurrency->Value : 0;
+  s.SetFloat(Data::TotalCurrency, Data::AddToTotal(s.GetFloat(Data::TotalCurrency, 0), session));
   s.Save();
   if (sessionCurrency) sessionCurrency->Value = 0;
   eng::Engine& e = GetEngine();
@@ -142,7 +144,7 @@ void GameController::Collect(eng::GameObject* collectable, float Amount, bool Sa
 
 void GameController::SetCollectable(float Amount) {
   eng::Store& s = Data::Prefs();
-  s.SetFloat(Data::TotalCurrency, s.GetFloat(Data::TotalCurrency, 0) + Amount);
+  s.SetFloat(Data::TotalCurrency, Data::AddToTotal(s.GetFloat(Data::TotalCurrency, 0), Amount));
   s.Save();
   OnTotalMoneyChanged.Raise();
 }

@@ -82,7 +82,7 @@ void GateController::AssignGateModel() {
 void GateController::IncreaseGateAmountPerLevel(int level, float multiplier) {
   if (!shouldIncreaseAmountPerLevel) return;
   const int saved = Data::Prefs().GetInt(Data::Level, 0);
-  const int steps = level == 0 ? 0 : saved / level;
+  const long long steps = level == 0 ? 0 : static_cast<long long>(saved) / level;
   BuffAmount = BuffAmount + BuffAmount * float(steps) * multiplier;
   AssignGateText();
 }
