@@ -102,6 +102,22 @@ GameObject* Engine::Instantiate(const std::string& templateName, glm::vec3 posit
   return go;
 }
 
+GameObject* Engine::Instantiate(const std::string& templateName, glm::vec3 position, GameObject* parent) {
+  if (!source_) {
+    Log::Error("Instantiate(\"" + templateName + "\"): no content is loaded");
+    return nullptr;
+  }
+  GameObject* go = source_->BuildTemplate(*this, templateName);
+  if (!go) return nullptr;
+  // Built at the root, so its rotation is the template's own in world terms.
+  const glm::quat rotation = go->GetTransform().Rotation();
+  if (parent) go->SetParent(parent, false);
+  go->GetTransform().SetPosition(position);
+  go->GetTransform().SetRotation(rotation);
+  FinishBuild(go);
+  return go;
+}
+
 GameObject* Engine::Find(std::string_view path) const {
   const size_t slash = path.find('/');
   const std::string_view head = path.substr(0, slash);

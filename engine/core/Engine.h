@@ -78,6 +78,8 @@ class Engine {
   // Copy of a template at a world pose under parent (none = scene root).
   GameObject* Instantiate(const std::string& templateName, glm::vec3 position, glm::quat rotation,
                           GameObject* parent = nullptr);
+  // The same at a world position, keeping the rotation the template was made with.
+  GameObject* Instantiate(const std::string& templateName, glm::vec3 position, GameObject* parent = nullptr);
   [[nodiscard]] const std::vector<GameObject*>& Roots() const { return roots_; }
   // Absolute path as GameObject::Path gives it; none when absent.
   [[nodiscard]] GameObject* Find(std::string_view path) const;

@@ -1,6 +1,15 @@
 #include "game/core/Data.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/NumberFormat.h"
 #include "game/core/FloatVariable.h"
 #include "game/core/UpgradeVariable.h"
 
@@ -36,6 +45,68 @@ void Data::InitializeSavedProgress(const std::vector<eng::Ref<UpgradeVariable>>&
   // Written last: an interrupted seeding is redone in full next time.
   s.SetFloat(Version, 1);
   s.Save();
+}
+
+void Data::CheckSavedProgress(const std::vector<eng::Ref<UpgradeVariable>>& upgrades) {
+  eng::Store& s = Prefs();
+  bool changed = false;
+  auto refuse = [&](const std::string& key, const std::string& was, const std::string& why,
+                    const std::string& now) {
+    eng::Log::Error(fmt::format("Saved \"{}\" = {} {}; it reads as {} from now on", key, was, why, now));
+    changed = true;
+  };
+  // Counters the game only ever raises from their seed, or lowers to a floor.
+  auto atLeast = [&](const std::string& key, int lowest, int readAs) {
+    if (!s.HasKey(key)) return;  // absent: the readers' own defaults apply
+    const int v = s.GetInt(key, lowest);
+    if (v >= lowest) return;
+    refuse(key, std::to_string(v), "is below " + std::to_string(lowest), std::to_string(readAs));
+    s.SetInt(key, readAs);
+  };
+  atLeast(Level, 1, 1);
+  atLeast(Rank, 1, 1);
+  atLeast(PistonLevel, 1, 1);
+  // 0 stays: the car and the shooter read an unseeded upgrade as level 0.
+  std::vector<std::string> names = {"Power", "FireRate", "Range", "Income"};
+  for (const auto& u : upgrades)
+    if (u && std::find(names.begin(), names.end(), u->UpgradeName) == names.end())
+      names.push_back(u->UpgradeName);
+  for (const auto& n : names) atLeast(n + Level, 0, 1);
+
+  // Floats outside [lo, hi] read as the nearest bound; NaN (and, unless
+  // boundInfinities, an infinity) as readAs.
+  auto within = [&](const std::string& key, float lo, float hi, float readAs, bool boundInfinities) {
+    if (!s.HasKey(key)) return;
+    const float v = s.GetFloat(key, readAs);
+    if (v >= lo && v <= hi) return;
+    const bool bounded = std::isfinite(v) || (boundInfinities && !std::isnan(v));
+    const float now = bounded ? std::clamp(v, lo, hi) : readAs;
+    refuse(key, eng::NumberFormat::General(v),
+           std::isfinite(v) ? "is out of range" : "is not a finite number", eng::NumberFormat::General(now));
+    s.SetFloat(key, now);
+  };
+  // A race reward can be negative, so a negative total is kept.
+  // An infinite total keeps its side (the player was rich, or deep in debt); a
+  // post infinitely far away goes back to the start.
+  within(TotalCurrency, -FLT_MAX, FLT_MAX, 0, true);
+  within(ProgressPercentage, 0, 1, 0, true);
+  within(HighscoreZPos, -FLT_MAX, FLT_MAX, 0, false);
+  if (changed) s.Save();
+}
+
+int Data::Plus(int value, long long delta) {
+  delta = std::clamp(delta, -(1LL << 40), 1LL << 40);
+  return int(std::clamp<long long>(value + delta, INT_MIN, INT_MAX));
+}
+
+float Data::AddToTotal(float total, double amount) {
+  if (!std::isfinite(amount)) {
+    eng::Log::Error("Money amount " + eng::NumberFormat::General(amount) + " refused; the total stays " +
+                    eng::NumberFormat::General(total));
+    return total;
+  }
+  const double base = std::isnan(total) ? 0.0 : double(total);
+  return float(std::clamp(base + amount, double(-FLT_MAX), double(FLT_MAX)));
 }
 
 }  // namespace game

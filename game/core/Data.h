@@ -39,6 +39,19 @@ struct Data {
   // First-run seeding of every saved key; does nothing once "Version" >= 1.
   static void InitializeSavedProgress(const std::vector<eng::Ref<UpgradeVariable>>& upgrades,
                                       FloatVariable* totalCurrencyVaraible);
+  // Refuses saved values that no play can write (a level or rank below 1, an
+  // upgrade level below 0, a money total that is not a finite number, ...): one
+  // logged line per key, and the nearest value the game writes takes its place.
+  // Valid progress is left alone.
+  static void CheckSavedProgress(const std::vector<eng::Ref<UpgradeVariable>>& upgrades);
+
+  // value + delta for the saved counters: stops at the ends of the int range
+  // instead of wrapping round.
+  [[nodiscard]] static int Plus(int value, long long delta);
+  // The money total after adding amount. A sum beyond float range stops at the
+  // largest float; an amount that is not a finite number is refused (logged)
+  // and the total stays.
+  [[nodiscard]] static float AddToTotal(float total, double amount);
 
   // The store of the running engine.
   [[nodiscard]] static eng::Store& Prefs();

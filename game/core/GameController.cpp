@@ -1,5 +1,7 @@
 #include "game/core/GameController.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -39,6 +41,7 @@ void GameController::Awake() {
   eng::Haptics::Initialize(false);
   EventController::CheckHollin();
   Data::InitializeSavedProgress(Upgrades, totalCurrency.get());
+  Data::CheckSavedProgress(Upgrades);
 }
 
 void GameController::OnDestroy() {
@@ -46,6 +49,13 @@ void GameController::OnDestroy() {
   panelsSub_.Disconnect();
   restartSub_.Disconnect();
   gameOverRestartSub_.Disconnect();
+  // The scene went before these were due (restart, next level, quit): pay them now,
+  // so money the player touched is never lost. Session amounts were settled by
+  // LoadNextLevel or dropped with the session, as a restart drops it.
+  const std::vector<PendingCredit> due = std::move(pending_);
+  pending_.clear();
+  for (const PendingCredit& p : due)
+    if (p.save) SetCollectable(p.amount);
 }
 
 void GameController::ApplySettings() {
@@ -61,7 +71,8 @@ void GameController::ResetCollectable() {
 int GameController::LevelSceneFor(int savedLevel, int sceneCount) {
   const int n = sceneCount - 2;
   if (n < 1) return 1;
-  const int r = savedLevel % n;
+  int r = savedLevel % n;
+  if (r < 0) r += n;  // a level below 1 still names a scene that exists
   return r != 0 ? r : n;
 }
 
@@ -76,18 +87,19 @@ void GameController::LevelCompleted() {
   }
   OnLevelCompletedSameScene.Raise();
   PlayLevelEndSound();
-  const int level = Data::Prefs().GetInt(Data::Level, 1);
-  EventController::SendLevelStartedEvent(level + 1);
-  Data::Prefs().SetInt(Data::Level, level + 1);
+  const int level = Data::Plus(Data::Prefs().GetInt(Data::Level, 1), 1);
+  EventController::SendLevelStartedEvent(level);
+  Data::Prefs().SetInt(Data::Level, level);
   Data::Prefs().Save();
 }
 
 void GameController::LoadNextLevel() {
   eng::Store& s = Data::Prefs();
   EventController::SendLevelCompletedEvent(s.GetInt(Data::Level, 1));
-  s.SetInt(Data::Level, s.GetInt(Data::Level, 1) + 1);
-  s.SetFloat(Data::TotalCurrency,
-             s.GetFloat(Data::TotalCurrency, 0) + (sessionCurrency ? sessionCurrency->Value : 0));
+  s.SetInt(Data::Level, Data::Plus(s.GetInt(Data::Level, 1), 1));
+  // Session money still flying to the counter belongs to this level too.
+  const float session = (sessionCurrency ? sessionCurrency->Value : 0) + TakePendingSession();
+  s.SetFloat(Data::TotalCurrency, Data::AddToTotal(s.GetFloat(Data::TotalCurrency, 0), session));
   s.Save();
   if (sessionCurrency) sessionCurrency->Value = 0;
   eng::Engine& e = GetEngine();
@@ -107,6 +119,7 @@ void GameController::LoadNextLevel() {
 
 void GameController::RestartGame() {
   if (sessionCurrency) sessionCurrency->Value = 0;
+  (void)TakePendingSession();  // a retry starts the session afresh
   GetEngine().LoadScene(GetEngine().ActiveSceneName());
 }
 
@@ -131,8 +144,18 @@ void GameController::Collect(eng::GameObject* collectable, float Amount, bool Sa
   if (moneyCollectSelection == MoneyCollectSelection::onGameObject) {
     if (auto* panel = PanelManager::GetPanel<GamePlayPanel>(); panel && collectable)
       panel->SlideCollectableImageOnScreen(&collectable->GetTransform(), collectableImagePrefab, 0.5f);
-    GetEngine().Delay(this, 0.5f, true,
-                      [this, Amount, SaveCollectable] { CreditCollectable(Amount, SaveCollectable); });
+    // Owned by this controller, so `this` is safe; what is still due when the
+    // controller goes is settled by LoadNextLevel, RestartGame and OnDestroy.
+    const uint64_t token = ++creditToken_;
+    const eng::DelayId id = GetEngine().Delay(this, 0.5f, true, [this, token] {
+      auto it = std::find_if(pending_.begin(), pending_.end(),
+                             [token](const PendingCredit& p) { return p.token == token; });
+      if (it == pending_.end()) return;
+      const PendingCredit p = *it;
+      pending_.erase(it);
+      CreditCollectable(p.amount, p.save);
+    });
+    pending_.push_back({token, id, Amount, SaveCollectable});
   } else if (auto* panel = PanelManager::GetPanel<GamePlayPanel>()) {
     panel->StackCollectableOnUI(collectableImagePrefab, Amount, 1.0f, SaveCollectable);
   }
@@ -140,9 +163,20 @@ void GameController::Collect(eng::GameObject* collectable, float Amount, bool Sa
   OnCollectableCollected.Raise();
 }
 
+float GameController::TakePendingSession() {
+  float sum = 0;
+  std::erase_if(pending_, [&](const PendingCredit& p) {
+    if (p.save) return false;
+    sum += p.amount;
+    GetEngine().CancelDelay(p.delay);
+    return true;
+  });
+  return sum;
+}
+
 void GameController::SetCollectable(float Amount) {
   eng::Store& s = Data::Prefs();
-  s.SetFloat(Data::TotalCurrency, s.GetFloat(Data::TotalCurrency, 0) + Amount);
+  s.SetFloat(Data::TotalCurrency, Data::AddToTotal(s.GetFloat(Data::TotalCurrency, 0), Amount));
   s.Save();
   OnTotalMoneyChanged.Raise();
 }

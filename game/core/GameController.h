@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/audio/SoundPlayer.h"
@@ -61,11 +62,22 @@ class GameController : public Singleton<GameController> {
   virtual void PlayLevelEndSound() {}
 
  private:
+  // A Collect credit waiting for its 0.5 s.
+  struct PendingCredit {
+    uint64_t token;
+    eng::DelayId delay;
+    float amount;
+    bool save;
+  };
   void ResetCollectable();
   void ApplySettings();
+  // Cancels the waiting session (not saved) credits and returns their sum.
+  float TakePendingSession();
 
   MoneyCollectSelection moneyCollectSelection = MoneyCollectSelection::onGameObject;
   eng::Connection nextLevelSub_, panelsSub_, restartSub_, gameOverRestartSub_;
+  std::vector<PendingCredit> pending_;
+  uint64_t creditToken_ = 0;
 };
 
 }  // namespace game

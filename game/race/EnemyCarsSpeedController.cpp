@@ -32,7 +32,7 @@ void EnemyCarsSpeedController::SetSpeed(int rank) {
     }
     model->SetActive(true);
     if (CarLevelController* car = model->GetComponent<CarLevelController>())
-      car->SetRankEnemyCar(rank - 1 - int(i));
+      car->SetRankEnemyCar(Data::Plus(rank, -1 - static_cast<long long>(i)));
     else
       eng::Log::Error("EnemyCarsSpeedController " + gameObject()->Path() + ": rival " + model->Path() +
                       " has no CarLevelController");

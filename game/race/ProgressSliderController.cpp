@@ -38,7 +38,7 @@ void ProgressSliderController::SetSprites() {
   } else {
     // Past the last picture the last one stays on show.
     const int level = prefs.GetInt(Data::PistonLevel, 1);
-    const size_t index = size_t(std::clamp(level - 1, 0, int(sprites.size()) - 1));
+    const size_t index = size_t(std::clamp(Data::Plus(level, -1), 0, int(sprites.size()) - 1));
     if (auto* own = gameObject()->GetComponent<eng::Image>()) own->SetSprite(sprites[index]);
     if (bar) bar->SetSprite(sprites[index]);
   }
@@ -58,7 +58,7 @@ void ProgressSliderController::Fill() {
       prefs.SetFloat(Data::ProgressPercentage, fill);
     } else {
       prefs.SetFloat(Data::ProgressPercentage, 0);
-      prefs.SetInt(Data::PistonLevel, prefs.GetInt(Data::PistonLevel, 1) + 1);
+      prefs.SetInt(Data::PistonLevel, Data::Plus(prefs.GetInt(Data::PistonLevel, 1), 1));
     }
     prefs.Save();
   };

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/world/MeshRenderer.h"
-#include "game/core/Morvik.h"
 
 namespace game {
 
@@ -42,13 +42,13 @@ void CarLevelController::Start() {
 
 void CarLevelController::AddSpeed(int level) {
   carSpeedLevel = std::clamp(carSpeedLevel + float(level), carDefaultSpeed, 999.0f);
-  statText_ = "Lvl " + Morvik::ConvertNumberToString(carSpeedLevel, false);
+  statText_ = "Lvl " + eng::NumberFormat::General(carSpeedLevel);
   OnSetSpeedStatUI.Raise(statText_);
 }
 
 void CarLevelController::AddDuration(int level) {
   carDurationLevel = std::clamp(carDurationLevel + float(level), carDefaultEndurance, 999.0f);
-  statText_ = "Lvl " + Morvik::ConvertNumberToString(carDurationLevel, false);
+  statText_ = "Lvl " + eng::NumberFormat::General(carDurationLevel);
   OnSetDurationStatUI.Raise(statText_);
 }
 

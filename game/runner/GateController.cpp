@@ -82,7 +82,7 @@ void GateController::AssignGateModel() {
 void GateController::IncreaseGateAmountPerLevel(int level, float multiplier) {
   if (!shouldIncreaseAmountPerLevel) return;
   const int saved = Data::Prefs().GetInt(Data::Level, 0);
-  const int steps = level == 0 ? 0 : saved / level;
+  const long long steps = level == 0 ? 0 : static_cast<long long>(saved) / level;
   BuffAmount = BuffAmount + BuffAmount * float(steps) * multiplier;
   AssignGateText();
 }
@@ -115,9 +115,7 @@ void GateController::DeactivateGate(bool shouldShowEffects) {
   Morvik::ObjectScaleToZero(gameObject(), 0.4f, false, false);
   if (shouldShowEffects) {
     if (GateParticle.IsSet()) {
-      // Particle templates are built upright, so no rotation of their own is lost here.
-      GetEngine().Instantiate(GateParticle.name, transform().Position() + glm::vec3(0, 1, 0),
-                              glm::quat(1, 0, 0, 0));
+      GetEngine().Instantiate(GateParticle.name, transform().Position() + glm::vec3(0, 1, 0));
     }
     Morvik::VibrateMedium();
   }

@@ -1,5 +1,9 @@
 #include "game/runner/ObstacleController.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Data.h"
@@ -79,13 +83,16 @@ void ObstacleController::UpdateHealthText() {
     eng::Log::Info("Health text of object " + gameObject()->Name() + " is not assigned.");
     return;
   }
-  healthText->text = std::to_string(int(currentHealth));
+  // Hit points scaled by a very high saved level can pass the int range.
+  const double hp =
+      std::isnan(currentHealth) ? 0.0 : std::clamp(double(currentHealth), double(INT_MIN), double(INT_MAX));
+  healthText->text = std::to_string(int(hp));
 }
 
 void ObstacleController::IncreaseObstacleHealthPerLevel(int level, float multiplier) {
   if (!shouldIncreaseHealthPerLevel) return;
   const int saved = Data::Prefs().GetInt(Data::Level, 0);
-  const int steps = level == 0 ? 0 : saved / level;
+  const long long steps = level == 0 ? 0 : static_cast<long long>(saved) / level;
   maxHealth = maxHealth + maxHealth * float(steps) * multiplier;
   currentHealth = maxHealth;
   if (showHealthText) UpdateHealthText();

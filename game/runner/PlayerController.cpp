@@ -398,8 +398,9 @@ void PlayerController::LevelCompletedWithDelay() {
   const float total = prefs.GetFloat(Data::TotalCurrency, 0);
   const int income = prefs.GetInt("Income" + Data::Level, 0);
   const double f = follower ? follower->GetPercent() : 0.0;
-  const int reward = int((income * 0.25 + 1) * ((f - 0.2) * 100));
-  prefs.SetFloat(Data::TotalCurrency, total + float(reward));
+  // Cut toward zero in double: an Income level near the int limit must not overflow the cut.
+  const double reward = std::trunc((income * 0.25 + 1) * ((f - 0.2) * 100));
+  prefs.SetFloat(Data::TotalCurrency, Data::AddToTotal(total, reward));
   prefs.Save();
   if (GameController* gc = GameController::instance.get()) gc->LevelCompleted();
 }

@@ -352,7 +352,7 @@ void GamePlayPanel::Credit(float amount, bool saveCollectable) {
   // Only a scene being torn down has no controller (it may go first): book by the same rule.
   if (saveCollectable) {
     eng::Store& s = Data::Prefs();
-    s.SetFloat(Data::TotalCurrency, s.GetFloat(Data::TotalCurrency, 0) + amount);
+    s.SetFloat(Data::TotalCurrency, Data::AddToTotal(s.GetFloat(Data::TotalCurrency, 0), amount));
     s.Save();
   } else if (sessionCurrency) {
     sessionCurrency->Value += amount;

@@ -114,7 +114,7 @@ void LevelCompletedPanel::FillProgressSlider(float perLevel) {
     if (percent) percent->text = "%" + std::to_string(int(target * 100));
   } else {
     if (percent) percent->text = "UNLOCKED";
-    if (!repeat) store.SetInt(Data::CurrentCharacter, character + 1);
+    if (!repeat) store.SetInt(Data::CurrentCharacter, Data::Plus(character, 1));
   }
   if (fillRoutine_) StopRoutine(fillRoutine_);
   fillRoutine_ = StartRoutine(FillImage(target));

@@ -27,7 +27,7 @@ void LevelSliderController::OnEnable() {
     if (auto* t = holder ? holder->GetComponent<eng::Text>() : nullptr) t->text = std::to_string(n);
   };
   write(currentLevelText, level);
-  write(nextLevelText, level + 1);
+  write(nextLevelText, Data::Plus(level, 1));
 }
 
 float LevelSliderController::FillFor(float value, float maxValue) {

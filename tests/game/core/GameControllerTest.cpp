@@ -256,3 +256,56 @@ TEST_F(Flow, RemoteVariablesReadOnceAndSurviveLoads) {
   EXPECT_NE(engine->Find("Remote"), nullptr);   // survived the load
   EXPECT_EQ(engine->Find("Remote2"), nullptr);  // the duplicate took its object along
 }
+
+// A coin touched in the last half second of a level is paid once, whichever way
+// the level ends; session money follows the session (moved to the total at the
+// level end, dropped by a retry).
+TEST_F(Flow, MoneyStillFlyingWhenTheLevelEndsIsPaidOnce) {
+  struct Case {
+    const char* ending;
+    void (*end)();
+    float saved, session, total;
+  };
+  const Case cases[] = {
+      {"retry", [] { game::GamePlayPanel::OnLevelRestart.Raise(); }, 15, 0, 265},
+      {"game-over restart", [] { game::GameOverPanel::OnRestartButtonPressed.Raise(); }, 15, 0, 265},
+      {"next level", [] { game::LevelCompletedPanel::OnNextLevelButtonPressed.Raise(); }, 15, 0, 265},
+      {"next level, session money", [] { game::LevelCompletedPanel::OnNextLevelButtonPressed.Raise(); }, 0, 5,
+       255},
+      {"retry, session money", [] { game::GamePlayPanel::OnLevelRestart.Raise(); }, 0, 5, 250},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ending);
+    std::filesystem::remove_all(dir / "save");
+    MakeGame(2);
+    Boot("Level 1");
+    StartLevel();
+    int changed = 0;
+    auto sub = GameController::OnTotalMoneyChanged.Subscribe([&] { ++changed; });
+    if (c.saved != 0) Gc().Collect(engine->CreateObject("Coin"), c.saved, true, true);
+    if (c.session != 0) Gc().Collect(nullptr, c.session, false, false);
+    Frames(12);  // 0.2 s: still flying
+    EXPECT_EQ(Store().GetFloat("TotalCurrency"), 250);
+    c.end();
+    Frames(60);
+    EXPECT_NE(GameController::instance.get(), nullptr);
+    EXPECT_EQ(Store().GetFloat("TotalCurrency"), c.total);
+    EXPECT_EQ(GameController::instance->sessionCurrency->Value, 0);
+    EXPECT_EQ(changed, c.saved != 0 ? 1 : 0);
+    // The next run reads the same total: it was written through.
+    Boot("Level 1");
+    EXPECT_EQ(Store().GetFloat("TotalCurrency"), c.total);
+  }
+}
+
+// Quitting with money in the air keeps it too.
+TEST_F(Flow, MoneyStillFlyingAtQuitIsKept) {
+  MakeGame(1);
+  Boot("Level 1");
+  StartLevel();
+  Gc().Collect(nullptr, 40, true, false);
+  Frames(5);
+  engine->Shutdown();
+  Boot("Level 1");
+  EXPECT_EQ(Store().GetFloat("TotalCurrency"), 290);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,22 @@ struct Rivals : game::test::RaceScene {
     return found;
   }
 };
+
+// A saved rank at the int floor (a damaged save read without a controller):
+// the rivals' ranks stop there instead of wrapping round to the top.
+TEST_F(Rivals, RanksBelowASavedRankAtTheFloorStopThere) {
+  game::Data::Prefs().SetInt(game::Data::Rank, INT_MIN + 1);
+  eng::GameObject* row = Row(3);
+  row->SetActive(true);
+  Frames(1);
+  const int expected[] = {INT_MIN, INT_MIN, INT_MIN};
+  for (size_t i = 0; i < 3; ++i) {
+    eng::GameObject* slot = row->GetChild(i);
+    const int m = ActiveModel(slot);
+    ASSERT_GE(m, 0);
+    EXPECT_EQ(slot->GetChild(size_t(m))->GetComponent<CarLevelController>()->rank, expected[i]) << i;
+  }
+}
 
 // The model of each slot comes off the shared generator: the first as it was
 // seeded, each later one as the previous rival's looks (seeded by its rank) left it.

@@ -51,3 +51,30 @@ TEST_F(CarStatsInScene, GateLevelsAreFlooredAtTheStartingLevel) {
   EXPECT_FLOAT_EQ(Follower().followSpeed, 11);  // the car's follower takes the race speed
   EXPECT_FLOAT_EQ(car.endurance, 22.5f);
 }
+
+// The labels write the level in the general number format: no trailing zeros,
+// a whole level without decimals.
+TEST_F(CarStatsInScene, LabelsWriteTheLevelWithoutTrailingZeros) {
+  struct Case {
+    float start;
+    int add;
+    const char* label;
+  };
+  const Case cases[] = {{8.5f, 0, "Lvl 8.5"}, {8, 0, "Lvl 8"},        {8.25f, 2, "Lvl 10.25"},
+                        {0.5f, 0, "Lvl 0.5"}, {998.5f, 3, "Lvl 999"}, {12.75f, -1, "Lvl 12.75"}};
+  MakeRunner("Car", 0.5f, "", "UI/StartPanel");
+  Boot("Level 1");
+  CarLevelController& car = Stats();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string speed, duration;
+    auto a = CarLevelController::OnSetSpeedStatUI.Subscribe([&](const std::string& t) { speed = t; });
+    auto b = CarLevelController::OnSetDurationStatUI.Subscribe([&](const std::string& t) { duration = t; });
+    car.carDefaultSpeed = car.carSpeedLevel = c.start;
+    car.carDefaultEndurance = car.carDurationLevel = c.start;
+    car.AddSpeed(c.add);
+    car.AddDuration(c.add);
+    EXPECT_EQ(speed, c.label);
+    EXPECT_EQ(duration, c.label);
+  }
+}

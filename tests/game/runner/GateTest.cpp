@@ -156,3 +156,21 @@ TEST_F(Gates, DoubleGateLetsOnlyOneBeTaken) {
   ASSERT_NE(burst, nullptr);
   EXPECT_NEAR(glm::distance(burst->GetTransform().Position(), glm::vec3(-1.75f, 1, 20)), 0, 1e-4);
 }
+
+// The burst comes out as its template was made, not turned with the gate or upright.
+TEST_F(Gates, BurstKeepsTheRotationOfItsTemplate) {
+  Write("content/common/templates/Burst.json", R"({"name": "Burst", "rotation": [-90, 30, 0]})");
+  std::string gate = Gate("G", 0, R"("BuffAmount": 2)");
+  gate.replace(gate.find(R"("position")"), 0, R"("rotation": [0, 45, 0], )");
+  MakeRunner("Player", 0.1f, gate, "UI/StartPanel");
+  Boot("Level 1");
+  Pc().SetGameplayPanelVariable();
+  Frames(120);
+  ASSERT_TRUE(G("G").IsDeactivated());
+  eng::GameObject* burst = engine->Find("Burst");
+  ASSERT_NE(burst, nullptr);
+  EXPECT_EQ(burst->Parent(), nullptr);
+  EXPECT_NEAR(glm::distance(burst->GetTransform().Position(), glm::vec3(0, 1, 20)), 0, 1e-4);
+  const glm::quat made = eng::Transform::FromEuler({-90, 30, 0});
+  EXPECT_NEAR(std::abs(glm::dot(burst->GetTransform().Rotation(), made)), 1, 1e-4);
+}

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <climits>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/world/MeshRenderer.h"
 #include "game/core/GameController.h"
@@ -132,7 +134,14 @@ TEST_F(RaceContacts, RaceRewardFollowsIncomeAndDistance) {
     double fraction;
     float reward;
   };
-  const Case cases[] = {{2, 0.75, 82}, {0, 0.5, 30}, {1, 0.333, 16}, {0, 0.1, -10}, {3, 0.15, -8}};
+  const Case cases[] = {{2, 0.75, 82},
+                        {0, 0.5, 30},
+                        {1, 0.333, 16},
+                        {0, 0.1, -10},
+                        {3, 0.15, -8},
+                        // Income levels at the int limits pay past the int range, without wrapping.
+                        {INT_MAX, 0.75, 29527900201.0f},
+                        {INT_MIN, 0.75, -29527900105.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE("income " + std::to_string(c.income) + " at " + std::to_string(c.fraction));
     StartRace(0.5f);
