@@ -383,8 +383,10 @@ void Store::Attach() {
   std::vector<Entry> loaded;
   OpenStatus status;
   const uintmax_t journal = OrphanJournal(path_);
+  const char* emptiness = fs::exists(path_, ec) ? "empty" : "missing";
   if (journal > 0) {
-    status = {Outcome::Corrupt, fmt::format("the file is empty beside a journal of {} bytes", journal)};
+    status = {Outcome::Corrupt,
+              fmt::format("the file is {} beside a journal of {} bytes", emptiness, journal)};
   } else {
     status = OpenDatabase(path_, ReadHeader(path_), Access::Write, busyTimeoutMs_, db_, loaded);
   }
@@ -400,8 +402,8 @@ void Store::Attach() {
     if (journal > 0) {
       const bool recovered = RecoverJournal(aside + "-wal", path_ + ".recovering", loaded);
       Log::Error(fmt::format(
-          "Saved-settings store {} is empty beside a journal of {} bytes; moved both to {} and {}", path_,
-          journal, aside,
+          "Saved-settings store {} is {} beside a journal of {} bytes; moved it to {} and {}", path_,
+          emptiness, journal, aside,
           recovered
               ? fmt::format("started a fresh store with the {} entries read from the journal", loaded.size())
               : "started a fresh store (nothing could be read from the journal; both files are kept)"));
@@ -448,11 +450,10 @@ void Store::Attach() {
   }
   if (!status.read) return RunInMemory(status.reason);
   Adopt(std::move(loaded), false);
-  Log::Error(
-      fmt::format("Saved-settings store {} cannot be written ({}); its {} entries are loaded, but progress "
-                  "this run cannot "
-                  "be saved unless the file becomes writable",
-                  path_, status.reason, entries_.size()));
+  Log::Error(fmt::format(
+      "Saved-settings store {} cannot be written ({}); its {} entries are loaded, but progress this run "
+      "cannot be saved unless the file becomes writable",
+      path_, status.reason, entries_.size()));
 }
 
 void Store::Adopt(std::vector<Entry> loaded, bool dirty) {

@@ -107,12 +107,13 @@ class StoreTest : public ::testing::Test {
     Log::SetEcho(false);
     Log::Clear();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(::testing::TempDir()) / "store-test" / info->name();
+    // Per process: other checkouts may run this suite at the same time.
+    dir_ = fs::path(::testing::TempDir()) / ("store-test-" + std::to_string(::getpid())) / info->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     path_ = (dir_ / "progress.db").string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { fs::remove_all(dir_.parent_path()); }
 
   fs::path dir_;
   std::string path_;
