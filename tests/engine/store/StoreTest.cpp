@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -47,6 +49,27 @@ std::vector<fs::path> AsideFiles(const fs::path& store) {
   return out;
 }
 
+// Another connection holding the file's lock until it is closed, as a second
+// copy of the game or a tool would.
+class Locker {
+ public:
+  explicit Locker(const std::string& path) {
+    sqlite3_open(path.c_str(), &db_);
+    sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM sqlite_master",
+                 nullptr, nullptr, nullptr);
+  }
+  ~Locker() { Release(); }
+  Locker(const Locker&) = delete;
+  Locker& operator=(const Locker&) = delete;
+  void Release() {
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
 void Write(Store& store, const Store::Entry& e) {
   std::visit(
       [&](const auto& v) {
@@ -59,18 +82,38 @@ void Write(Store& store, const Store::Entry& e) {
       e.value);
 }
 
+// Entries of a saved game used as the starting file.
+const std::vector<Store::Entry> kSaved = {
+    {"Level", Type::Int, 7},
+    {"Sound", Type::String, std::string("Enabled")},
+    {"TotalCurrency", Type::Float, 5.5f},
+};
+
+void Seed(const std::string& path, const std::vector<Store::Entry>& entries = kSaved) {
+  Store store;
+  ASSERT_TRUE(store.Open(path));
+  for (const auto& e : entries) Write(store, e);
+}
+
+std::vector<Store::Entry> Reopened(const std::string& path) {
+  Store store;
+  store.Open(path);
+  return store.All();
+}
+
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
     Log::Clear();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(::testing::TempDir()) / "store-test" / info->name();
+    // Per process: other checkouts may run this suite at the same time.
+    dir_ = fs::path(::testing::TempDir()) / ("store-test-" + std::to_string(::getpid())) / info->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     path_ = (dir_ / "progress.db").string();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { fs::remove_all(dir_.parent_path()); }
 
   fs::path dir_;
   std::string path_;
@@ -195,6 +238,7 @@ TEST_F(StoreTest, DeleteAllEmptiesTheFileButKeepsWritesMadeAfterIt) {
 
 TEST_F(StoreTest, SaveThatCannotCommitKeepsEverythingForTheNextSave) {
   Store store;
+  store.SetBusyTimeout(0);
   ASSERT_TRUE(store.Open(path_));
   store.SetString("Sound", "Disabled");
   store.Save();
@@ -382,6 +426,283 @@ TEST_F(StoreTest, DumpListsLiveKeysSortedWithTypedValues) {
   EXPECT_EQ(store.All(), expected);
   store.SetInt("Level", 3);
   EXPECT_EQ(store.ToJson()["Level"].dump(), "3");
+}
+
+TEST_F(StoreTest, StoreLockedAtStartSavesTheRunOverTheFileOnceFree) {
+  struct Case {
+    const char* name;
+    std::function<void(Store&)> play;
+    std::vector<Store::Entry> after;
+  };
+  const Case cases[] = {
+      {"writes and a deletion",
+       [](Store& s) {
+         s.SetInt("Level", 8);
+         s.DeleteKey("TotalCurrency");
+       },
+       {{"Level", Type::Int, 8}, {"Sound", Type::String, std::string("Enabled")}}},
+      {"everything deleted, then a write",
+       [](Store& s) {
+         s.DeleteAll();
+         s.SetString("Vibration", "Disabled");
+       },
+       {{"Vibration", Type::String, std::string("Disabled")}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Seed(path_);
+    Log::Clear();
+    Locker locker(path_);
+    Store store;
+    store.SetBusyTimeout(0);
+    EXPECT_FALSE(store.Open(path_));
+    EXPECT_TRUE(store.InMemory());
+    ASSERT_EQ(Log::ErrorCount(), 1);
+    EXPECT_NE(Log::Lines()[0].text.find(path_), std::string::npos);
+
+    c.play(store);
+    store.Save();  // still locked: kept, nothing more to say
+    EXPECT_TRUE(store.InMemory());
+    EXPECT_EQ(Log::Lines().size(), 1u);
+
+    locker.Release();
+    store.Save();
+    EXPECT_FALSE(store.InMemory());
+    EXPECT_EQ(store.All(), c.after);
+    ASSERT_EQ(Log::Lines().size(), 2u);
+    EXPECT_FALSE(Log::Lines()[1].error);
+    EXPECT_NE(Log::Lines()[1].text.find(path_), std::string::npos);
+    store.Close();
+    EXPECT_EQ(Reopened(path_), c.after);
+    EXPECT_TRUE(AsideFiles(path_).empty());
+  }
+}
+
+// What a folder the game may read but not write looks like to SQLite: the
+// -shm (or -wal) file cannot be made. These blockers work for root as well.
+TEST_F(StoreTest, UnwritableStoreShowsTheProgressAndSavesTheRunOnceWritable) {
+  const std::vector<std::pair<const char*, std::string>> blockers = {
+      {"-shm cannot be created", "-shm"},
+      {"-wal cannot be created", "-wal"},
+  };
+  for (const auto& [name, side] : blockers) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Seed(path_);
+    const std::string original = ReadBytes(path_);
+    fs::create_directories(path_ + side);
+    Log::Clear();
+    Store store;
+    EXPECT_FALSE(store.Open(path_));
+    EXPECT_TRUE(store.InMemory());
+    EXPECT_EQ(store.All(), kSaved);
+    ASSERT_EQ(Log::ErrorCount(), 1);
+    EXPECT_NE(Log::Lines()[0].text.find("cannot be saved"), std::string::npos);
+
+    store.SetInt("Level", 8);
+    store.Save();
+    EXPECT_EQ(Log::Lines().size(), 1u);
+    EXPECT_EQ(ReadBytes(path_), original);
+
+    fs::remove(path_ + side);
+    store.Save();
+    EXPECT_FALSE(store.InMemory());
+    store.Close();
+    EXPECT_EQ(Log::ErrorCount(), 1);
+    std::vector<Store::Entry> after = kSaved;
+    after[0].value = 8;
+    EXPECT_EQ(Reopened(path_), after);
+    EXPECT_TRUE(AsideFiles(path_).empty());
+  }
+}
+
+TEST_F(StoreTest, ReadOnlyFolderShowsTheProgressAndSavesTheRunOnceWritable) {
+  Seed(path_);
+  ::chmod(dir_.c_str(), 0555);
+  struct Restore {
+    const fs::path& dir;
+    ~Restore() { ::chmod(dir.c_str(), 0755); }
+  } restore{dir_};
+  if (::access(dir_.c_str(), W_OK) == 0)
+    GTEST_SKIP() << "the folder stays writable (running as root); the -shm/-wal blockers cover this for root";
+
+  Log::Clear();
+  Store store;
+  EXPECT_FALSE(store.Open(path_));
+  EXPECT_EQ(store.All(), kSaved);
+  ASSERT_EQ(Log::ErrorCount(), 1);
+  EXPECT_NE(Log::Lines()[0].text.find("cannot be saved"), std::string::npos);
+  store.SetInt("Level", 8);
+  store.Save();
+  EXPECT_EQ(Log::Lines().size(), 1u);
+
+  ::chmod(dir_.c_str(), 0755);
+  store.Save();
+  EXPECT_FALSE(store.InMemory());
+  store.Close();
+  std::vector<Store::Entry> after = kSaved;
+  after[0].value = 8;
+  EXPECT_EQ(Reopened(path_), after);
+}
+
+TEST_F(StoreTest, HeaderMarkedReadOnlyIsMovedAsideAndRebuiltFromItsEntries) {
+  // Byte 18 is the file format write version; SQLite reads a newer one but never writes it.
+  for (const unsigned char version : {3, 255}) {
+    SCOPED_TRACE(int(version));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Seed(path_);
+    std::string bytes = ReadBytes(path_);
+    ASSERT_GT(bytes.size(), 18u);
+    bytes[18] = char(version);
+    WriteBytes(path_, bytes);
+    Log::Clear();
+    {
+      Store store;
+      EXPECT_TRUE(store.Open(path_));
+      EXPECT_FALSE(store.InMemory());
+      EXPECT_EQ(store.All(), kSaved);
+      const auto aside = AsideFiles(path_);
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(ReadBytes(aside[0]), bytes);
+      ASSERT_EQ(Log::Lines().size(), 1u);
+      EXPECT_NE(Log::Lines()[0].text.find(aside[0].string()), std::string::npos);
+      store.SetInt("Level", 8);
+    }
+    std::vector<Store::Entry> after = kSaved;
+    after[0].value = 8;
+    EXPECT_EQ(Reopened(path_), after);
+    EXPECT_EQ(Log::ErrorCount(), 1);
+  }
+}
+
+TEST_F(StoreTest, EmptyFileBesideAJournalIsMovedAsideWithItAndReadFromIt) {
+  // A journal holding a whole session, as a crash before the first checkpoint leaves it.
+  std::string journal;
+  {
+    Store store;
+    ASSERT_TRUE(store.Open(path_));
+    for (const auto& e : kSaved) Write(store, e);
+    store.Save();
+    journal = ReadBytes(path_ + "-wal");
+  }
+  ASSERT_FALSE(journal.empty());
+  struct Case {
+    const char* name;
+    bool mainFile;
+    std::string journal;
+    std::vector<Store::Entry> recovered;
+  };
+  const Case cases[] = {
+      {"empty file", true, journal, kSaved},
+      {"no file", false, journal, kSaved},
+      {"journal that cannot be read", true, std::string(5000, 'j'), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (c.mainFile) WriteBytes(path_, "");
+    WriteBytes(path_ + "-wal", c.journal);
+    Log::Clear();
+    {
+      Store store;
+      EXPECT_TRUE(store.Open(path_));
+      EXPECT_FALSE(store.InMemory());
+      EXPECT_EQ(store.All(), c.recovered);
+      ASSERT_EQ(Log::Lines().size(), 1u);
+      EXPECT_NE(Log::Lines()[0].text.find(path_), std::string::npos);
+      store.SetInt("Level", 9);
+    }
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      if (e.path().filename().string().ends_with("-wal")) aside.push_back(e.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), c.journal);
+    const std::string main = aside[0].string().substr(0, aside[0].string().size() - 4);
+    EXPECT_EQ(fs::exists(main), c.mainFile);
+    EXPECT_NE(Log::Lines()[0].text.find(main), std::string::npos);
+    EXPECT_FALSE(fs::exists(path_ + ".recovering"));
+    Store reopened;
+    reopened.Open(path_);
+    EXPECT_EQ(reopened.GetInt("Level"), 9);
+    EXPECT_EQ(reopened.All().size(), c.recovered.empty() ? 1u : kSaved.size());
+  }
+}
+
+TEST_F(StoreTest, CheckpointLeavesTheMainFileCurrent) {
+  Store store;
+  ASSERT_TRUE(store.Open(path_));
+  for (const auto& e : kSaved) Write(store, e);
+  store.Save();
+  const fs::path copy = dir_ / "copy.db";
+  WriteBytes(copy, ReadBytes(path_));
+  EXPECT_TRUE(Reopened(copy.string()).empty());  // the session is still in the journal
+
+  store.Checkpoint();
+  fs::remove(copy);
+  WriteBytes(copy, ReadBytes(path_));
+  EXPECT_EQ(Reopened(copy.string()), kSaved);
+  EXPECT_EQ(Log::ErrorCount(), 0);
+  store.Close();
+  store.Checkpoint();  // closed: nothing to do
+  EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+TEST_F(StoreTest, EntryAFloatOrIntCannotHoldIsRefusedAndTheOthersKept) {
+  struct Case {
+    const char* name;
+    const char* row;  // type, value, value2
+    bool kept;
+  };
+  const Case cases[] = {
+      {"int beyond int range", "'int', 4294967298, NULL", false},
+      {"float beyond float range", "'float', 1e300, NULL", false},
+      {"pair beyond float range", "'pair', 1, -1e300", false},
+      {"text stored as bytes", "'text', X'00FF', NULL", false},
+      {"infinite float", "'float', 1e999, NULL", true},
+      {"largest float", "'float', -3.4028234663852886e38, NULL", true},
+      {"whole number as a float", "'float', 3, NULL", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Seed(path_);
+    RawSql(path_, ("INSERT INTO entries VALUES('Odd', " + std::string(c.row) + ")").c_str());
+    const std::string original = ReadBytes(path_);
+    Log::Clear();
+    Store store;
+    EXPECT_TRUE(store.Open(path_));
+    EXPECT_EQ(store.HasKey("Odd"), c.kept);
+    std::vector<Store::Entry> rest = store.All();
+    std::erase_if(rest, [](const Store::Entry& e) { return e.key == "Odd"; });
+    EXPECT_EQ(rest, kSaved);
+    EXPECT_EQ(AsideFiles(path_).size(), c.kept ? 0u : 1u);
+    if (!c.kept) {
+      EXPECT_EQ(ReadBytes(AsideFiles(path_)[0]), original);
+      ASSERT_EQ(Log::ErrorCount(), 1);
+      EXPECT_NE(Log::Lines()[0].text.find("'Odd'"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(StoreTest, DumpIsValidUtf8WhateverAnotherToolStored) {
+  Seed(path_, {});
+  // Latin-1 "Köln" and a stray byte in a key, as a tool that ignores UTF-8 writes them.
+  RawSql(path_,
+         "INSERT INTO entries VALUES(CAST(X'4E616D65FF' AS TEXT), 'text', CAST(X'4BF66C6E' AS TEXT), NULL);"
+         "INSERT INTO entries VALUES('\xC3\x85sa', 'int', 1, NULL);");
+  Store store;
+  ASSERT_TRUE(store.Open(path_));
+  EXPECT_EQ(store.GetString("Name\xFF"), "K\xF6ln");  // the bytes themselves are kept
+  std::string dump;
+  EXPECT_NO_THROW(dump = store.ToJson().dump());
+  EXPECT_EQ(dump, "{\"Name\\\\xFF\":\"K\\\\xF6ln\",\"\xC3\x85sa\":1}");
 }
 
 }  // namespace
