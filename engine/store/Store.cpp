@@ -342,6 +342,20 @@ std::string MoveAside(const std::string& path, std::string& aside) {
   return {};
 }
 
+// Copies the file as it stands (a consistent snapshot, journal included) to a
+// new "<path>.before-run-..." name. Returns the copy's name, empty on failure.
+std::string KeepCopy(sqlite3* db, const std::string& path) {
+  const std::string base =
+      fmt::format("{}.before-run-{:%Y%m%d-%H%M%S}", path, fmt::localtime(std::time(nullptr)));
+  std::string copy = base;
+  std::error_code ec;
+  for (int n = 2; fs::exists(copy, ec); ++n) copy = fmt::format("{}-{}", base, n);
+  Statement vacuum(db, "VACUUM INTO ?1");
+  if (!vacuum.Ok()) return {};
+  sqlite3_bind_text(vacuum.Get(), 1, copy.c_str(), -1, SQLITE_TRANSIENT);
+  return sqlite3_step(vacuum.Get()) == SQLITE_DONE ? copy : std::string();
+}
+
 // The float's shortest decimal form, so a dump shows 0.1 rather than 0.10000000149011612.
 double ShortestDouble(float f) {
   char text[32];
@@ -421,12 +435,28 @@ void Store::Attach() {
   if (status.outcome == Outcome::Ok) {
     const auto changes =
         std::count_if(entries_.begin(), entries_.end(), [](const auto& kv) { return kv.second.dirty; });
+    // A run that could not read the file started from defaults, so its writes may
+    // lower real progress: the file as it was is kept beside it before they land.
+    std::string kept;
+    if (retrying) {
+      const bool overwrites = std::any_of(loaded.begin(), loaded.end(), [&](const Entry& e) {
+        if (wipe_) return true;
+        const auto it = entries_.find(e.key);
+        return it != entries_.end() && it->second.dirty &&
+               (it->second.deleted || it->second.value != e.value);
+      });
+      if (overwrites && (kept = KeepCopy(db_, path_)).empty())
+        Log::Error(
+            fmt::format("Saved-settings store {} could not keep a copy of itself before this run's "
+                        "changes go over it ({})",
+                        path_, sqlite3_errmsg(db_)));
+    }
     Adopt(std::move(loaded), rebuilt);
     retry_ = false;
     if (retrying)
       Log::Info(fmt::format(
-          "Saved-settings store {} can be written again; this run's {} changes go over what it holds", path_,
-          changes));
+          "Saved-settings store {} can be written again; this run's {} changes go over what it holds{}",
+          path_, changes, kept.empty() ? "" : "; the file as it was is kept as " + kept));
     return;
   }
   if (retrying) return;
@@ -524,6 +554,15 @@ bool Store::HasKey(std::string_view key) const {
 }
 
 void Store::Put(std::string_view key, Value value) {
+  // SQLite keeps NaN as NULL, which the table refuses: one NaN would fail every later save.
+  const auto nan = [](float f) { return std::isnan(f); };
+  if ((value.index() == 1 && nan(std::get<float>(value))) ||
+      (value.index() == 3 && (nan(std::get<Pair>(value).first) || nan(std::get<Pair>(value).second)))) {
+    Log::Error(fmt::format(
+        "Saved-settings store: \"{}\" cannot hold a value that is not a number; it stays as it was",
+        ValidUtf8(key)));
+    return;
+  }
   auto it = entries_.find(key);
   if (it == entries_.end()) it = entries_.emplace(std::string(key), Slot{}).first;
   it->second = {std::move(value), true, false};

@@ -101,6 +101,8 @@ void GameController::LoadNextLevel() {
   const float session = (sessionCurrency ? sessionCurrency->Value : 0) + TakePendingSession();
   s.SetFloat(Data::TotalCurrency, Data::AddToTotal(s.GetFloat(Data::TotalCurrency, 0), session));
   s.Save();
+  // A finished level is the progress worth most: put it in the main file, not only the journal.
+  s.Checkpoint();
   if (sessionCurrency) sessionCurrency->Value = 0;
   eng::Engine& e = GetEngine();
   if (!passLevel) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -453,6 +454,7 @@ TEST_F(StoreTest, StoreLockedAtStartSavesTheRunOverTheFileOnceFree) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     Seed(path_);
+    const auto seeded = Reopened(path_);
     Log::Clear();
     Locker locker(path_);
     Store store;
@@ -477,6 +479,11 @@ TEST_F(StoreTest, StoreLockedAtStartSavesTheRunOverTheFileOnceFree) {
     store.Close();
     EXPECT_EQ(Reopened(path_), c.after);
     EXPECT_TRUE(AsideFiles(path_).empty());
+    // The run started blind, so what it wrote over is kept in a copy the log names.
+    const std::string& line = Log::Lines()[1].text;
+    const auto at = line.find("kept as ");
+    ASSERT_NE(at, std::string::npos) << line;
+    EXPECT_EQ(Reopened(line.substr(at + 8)), seeded);
   }
 }
 
@@ -651,6 +658,28 @@ TEST_F(StoreTest, CheckpointLeavesTheMainFileCurrent) {
   store.Close();
   store.Checkpoint();  // closed: nothing to do
   EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+// A NaN reached the table as NULL and made every later save of the run fail.
+TEST_F(StoreTest, NotANumberIsRefusedAndLaterSavesStillLand) {
+  Store store;
+  ASSERT_TRUE(store.Open(path_));
+  store.SetFloat("TotalCurrency", 5);
+  store.SetPair("Spot", {1, 2});
+  store.Save();
+  Log::Clear();
+  store.SetFloat("TotalCurrency", std::nanf(""));
+  store.SetPair("Spot", {0, std::nanf("")});
+  EXPECT_EQ(store.GetFloat("TotalCurrency"), 5);
+  store.SetInt("Level", 3);
+  store.Save();
+  ASSERT_EQ(Log::ErrorCount(), 2);
+  EXPECT_NE(Log::Lines()[0].text.find("\"TotalCurrency\""), std::string::npos);
+  EXPECT_NE(Log::Lines()[1].text.find("\"Spot\""), std::string::npos);
+  store.Close();
+  const std::vector<Store::Entry> expected = {
+      {"Level", Type::Int, 3}, {"Spot", Type::Pair, Store::Pair{1, 2}}, {"TotalCurrency", Type::Float, 5.0f}};
+  EXPECT_EQ(Reopened(path_), expected);
 }
 
 TEST_F(StoreTest, EntryAFloatOrIntCannotHoldIsRefusedAndTheOthersKept) {

@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
+#include "engine/store/Store.h"
 #include "game/core/Data.h"
 #include "game/core/GameController.h"
 #include "game/core/LevelController.h"
@@ -117,6 +120,18 @@ TEST_F(Flow, StartCompleteNextLevelAdvancesAndLogsTheSceneChoice) {
   EXPECT_TRUE(Logged("Hollin Level Completed: Level1"));
   EXPECT_TRUE(Logged("Check 2: Real Level - 2 , Scene Count - 5"));
   EXPECT_EQ(Store().GetFloat("TotalCurrency"), 280);
+  {
+    // The main file alone, without its journal, already holds the finished level.
+    const auto save = std::filesystem::path(Store().Path()).parent_path();
+    const auto alone = save / "alone";
+    std::filesystem::create_directories(alone);
+    std::filesystem::copy_file(Store().Path(), alone / "progress.db",
+                               std::filesystem::copy_options::overwrite_existing);
+    eng::Store copy;
+    copy.Open((alone / "progress.db").string());
+    EXPECT_EQ(copy.GetInt("Level"), 2);
+    EXPECT_EQ(copy.GetFloat("TotalCurrency"), 280);
+  }
   Frames(1);
   EXPECT_EQ(engine->ActiveSceneName(), "Level 2");
   EXPECT_EQ(Store().GetInt("Level"), 2);
