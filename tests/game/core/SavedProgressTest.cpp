@@ -71,6 +71,14 @@ TEST_F(SavedEdges, ValuesNoPlayCanWriteAreRefusedOnReadAndTheRestKept) {
     std::filesystem::remove_all(dir / "save");
     Boot("Level 1");  // seeds
     Store().SetInt("Rank", 321);
+    const float* f = std::get_if<float>(&c.saved);
+    if (f && std::isnan(*f)) {
+      // The store itself refuses a NaN, so none can reach the game's check.
+      const float before = Store().GetFloat(c.key, 12345);
+      Store().SetFloat(c.key, *f);
+      EXPECT_EQ(Store().GetFloat(c.key, 12345), before);
+      continue;
+    }
     std::visit(
         [&](auto v) {
           if constexpr (std::is_same_v<decltype(v), int>)
@@ -79,17 +87,9 @@ TEST_F(SavedEdges, ValuesNoPlayCanWriteAreRefusedOnReadAndTheRestKept) {
             Store().SetFloat(c.key, v);
         },
         c.saved);
-    const float* f = std::get_if<float>(&c.saved);
-    if (f && std::isnan(*f)) {
-      // The file cannot hold a NaN (it would be written as NULL): the next level start reads it from memory.
-      eng::Log::Clear();
-      engine->LoadScene("Level 1");
-      Frames(1);
-    } else {
-      Store().Save();
-      eng::Log::Clear();
-      Boot("Level 1");
-    }
+    Store().Save();
+    eng::Log::Clear();
+    Boot("Level 1");
     if (const int* i = std::get_if<int>(&c.reads))
       EXPECT_EQ(Store().GetInt(c.key, 12345), *i);
     else
