@@ -13,8 +13,10 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/data/CallHolder.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/data/JsonFile.h"
+#include "engine/data/OperationVisitor.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -146,6 +148,67 @@ struct Scope {
     return nullptr;
   }
 };
+
+// Picks one operation by name from a component's list.
+class OperationFinder : public OperationVisitor {
+ public:
+  explicit OperationFinder(std::string_view name) : name_(name) {}
+  void Operation(const char* name, std::function<void()> call) override {
+    if (!found && name_ == name) found = std::move(call);
+    known += (known.empty() ? "" : ", ") + std::string(name);
+  }
+  std::function<void()> found;
+  std::string known;
+
+ private:
+  std::string_view name_;
+};
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// Resolves one "<object path>: <Type>.<Operation>" text; on failure says why.
+bool ResolveCall(const std::string& text, const Scope& scope, CallHolder::Bound& out, std::string& why) {
+  const size_t colon = text.rfind(':');
+  const std::string_view path = Trim(std::string_view(text).substr(0, colon));
+  const std::string_view call =
+      colon == std::string::npos ? "" : Trim(std::string_view(text).substr(colon + 1));
+  const size_t dot = call.find('.');
+  if (path.empty() || dot == std::string_view::npos || dot == 0 || dot + 1 == call.size()) {
+    why = "expected \"<object path>: <Type>.<Operation>\", got \"" + text + "\"";
+    return false;
+  }
+  const std::string type(call.substr(0, dot));
+  const std::string_view op = call.substr(dot + 1);
+  GameObject* go = scope.Resolve(std::string(path));
+  if (!go) {
+    why = "no object at path \"" + std::string(path) + "\" (in \"" + text + "\")";
+    return false;
+  }
+  Component* target = nullptr;
+  for (auto& c : go->Components())
+    if (c && type == c->TypeName()) {
+      target = c.get();
+      break;
+    }
+  if (!target) {
+    why = "object \"" + std::string(path) + "\" has no " + type + " component (in \"" + text + "\")";
+    return false;
+  }
+  OperationFinder finder(op);
+  target->VisitOperations(finder);
+  if (!finder.found) {
+    why = type + " has no operation \"" + std::string(op) + "\" (" +
+          (finder.known.empty() ? std::string("it has none") : "it has " + finder.known) + ")";
+    return false;
+  }
+  out.target.Reset(target);
+  out.call = std::move(finder.found);
+  return true;
+}
 
 }  // namespace
 
@@ -408,7 +471,14 @@ class Content::Builder {
       JsonReadVisitor v(*p.fields, w, scope, content_, hasTemplate_);
       p.component->VisitFields(v);
       v.CheckAllUsed();
+      // The last write of a holder's calls decides the scope they resolve in.
+      if (auto* h = dynamic_cast<CallHolder*>(p.component); h && p.fields->contains(CallHolder::kField)) {
+        std::erase_if(callSets_,
+                      [h](const PendingFields* q) { return dynamic_cast<CallHolder*>(q->component) == h; });
+        callSets_.push_back(&p);
+      }
     }
+    for (const PendingFields* p : callSets_) BindCalls(*p);
   }
 
   std::vector<std::unique_ptr<Scope>> ownScopes;
@@ -423,6 +493,21 @@ class Content::Builder {
     const Scope* scope;        // scene scope, or
     GameObject* templateRoot;  // the template instance that holds these fields
   };
+
+  // Resolves a holder's call texts now that every object of the load exists.
+  void BindCalls(const PendingFields& p) {
+    auto* holder = dynamic_cast<CallHolder*>(p.component);
+    const Scope& scope = p.scope ? *p.scope : OwnScope(p.templateRoot);
+    std::vector<CallHolder::Bound> bound;
+    for (const std::string& text : holder->CallTexts()) {
+      CallHolder::Bound b;
+      std::string why;
+      if (!ResolveCall(text, scope, b, why))
+        throw LoadError(Where(p.file, p.object, p.component->TypeName(), CallHolder::kField).Say(why));
+      bound.push_back(std::move(b));
+    }
+    holder->BindCalls(std::move(bound));
+  }
 
   const Scope& OwnScope(GameObject* root) {
     ownScopes.push_back(std::make_unique<Scope>(Scope{nullptr, root}));
@@ -571,6 +656,7 @@ class Content::Builder {
   Engine& engine_;
   std::function<bool(const std::string&)> hasTemplate_;
   std::vector<PendingFields> pending_;
+  std::vector<const PendingFields*> callSets_;  // pending entries that wrote a holder's calls
   std::vector<GameObject*> currentTemplateRoot_;
   int objectDepth_ = 0;
   size_t objectCount_ = 0;

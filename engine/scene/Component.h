@@ -17,13 +17,15 @@ namespace eng {
 class GameObject;
 class Transform;
 class FieldVisitor;
+class OperationVisitor;
 class Engine;
 class Collider;
 
 // A behaviour attached to a scene object. The engine calls the hooks below at
 // fixed moments of the frame (see Engine.h for the order). Subclasses declare
 // their editor-set fields once in VisitFields; the loader, the lint tool and
-// the developer editor all go through it.
+// the developer editor all go through it. VisitOperations lists, the same way,
+// what a scene may bind a button to.
 class Component : public Object {
  public:
   Component() = default;
@@ -31,6 +33,8 @@ class Component : public Object {
 
   [[nodiscard]] virtual const char* TypeName() const = 0;
   virtual void VisitFields(FieldVisitor&) {}
+  // The public no-argument operations content may call (a button's "calls").
+  virtual void VisitOperations(OperationVisitor&) {}
 
   // Life cycle, in the order the engine calls them.
   virtual void Awake() {}

@@ -10,10 +10,16 @@ void Button::VisitFields(FieldVisitor& v) {
   v.Field("normalColor", normalColor);
   v.Field("pressedColor", pressedColor);
   v.Field("disabledColor", disabledColor);
+  v.Field(kField, calls);
 }
 
 void Button::Click() {
-  if (interactable && IsActiveAndEnabled()) onClick.Raise();
+  if (!interactable || !IsActiveAndEnabled()) return;
+  onClick.Raise();
+  // A call may rebind this list (a template built from it), so walk a copy.
+  const std::vector<Bound> bound = boundCalls_;
+  for (const Bound& b : bound)
+    if (b.target && b.call) b.call();
 }
 
 void Button::SetInteractable(bool on) {

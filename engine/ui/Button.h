@@ -3,6 +3,7 @@
 
 #include "engine/core/GameEvent.h"
 #include "engine/core/Object.h"
+#include "engine/data/CallHolder.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
@@ -11,20 +12,22 @@ namespace eng {
 
 // A pressable UI rectangle. A click is a press that begins on the button (as
 // the topmost widget) and is released over it again; it raises onClick, whose
-// subscribers hold the Connection. A button that is not interactable still
-// takes presses (it blocks what lies under it) but never clicks, and a
-// disabled or inactive one takes none.
+// subscribers hold the Connection, then runs the operations its content binds
+// in "calls" ("<object path>: <Type>.<Operation>"). A button that is not
+// interactable still takes presses (it blocks what lies under it) but never
+// clicks, and a disabled or inactive one takes none.
 //
 // The optional targetGraphic is tinted normalColor, pressedColor while held,
 // or disabledColor while not interactable (multiplied over the image's own
 // colour, which stays the game's to set).
-class Button : public Component, public PointerHandler {
+class Button : public Component, public PointerHandler, public CallHolder {
  public:
   ENG_TYPE(Button)
   void VisitFields(FieldVisitor& v) override;
 
-  // Raises onClick if the button is interactable, active and enabled; taps,
-  // scripts and tests all come through here.
+  // Raises onClick, then runs the bound calls in order, if the button is
+  // interactable, active and enabled; taps, scripts and tests all come
+  // through here.
   void Click();
   [[nodiscard]] bool IsInteractable() const { return interactable; }
   void SetInteractable(bool on);
@@ -37,6 +40,8 @@ class Button : public Component, public PointerHandler {
   void OnPointerDown(glm::vec2 screen) override;
   void OnPointerUp(glm::vec2 screen) override;
   void OnPointerClick() override;
+  [[nodiscard]] const std::vector<std::string>& CallTexts() const override { return calls; }
+  void BindCalls(std::vector<Bound> bound) override { boundCalls_ = std::move(bound); }
 
   bool interactable = true;
   Ref<Image> targetGraphic;
@@ -44,10 +49,12 @@ class Button : public Component, public PointerHandler {
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1};
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   GameEvent<> onClick;
+  std::vector<std::string> calls;
 
  private:
   void ApplyTint();
   bool pressed_ = false;
+  std::vector<Bound> boundCalls_;
 };
 
 }  // namespace eng
