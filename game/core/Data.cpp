@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,22 +27,35 @@ void Data::InitializeSavedProgress(const std::vector<eng::Ref<UpgradeVariable>>&
                                    FloatVariable* totalCurrencyVaraible) {
   eng::Store& s = Prefs();
   if (s.GetFloat(Version, 0) >= 1) return;
-  s.SetFloat(TotalCurrency, totalCurrencyVaraible ? totalCurrencyVaraible->Value : 0.0f);
-  s.SetFloat(SessionCurrency, 0);
-  s.SetFloat(HighscoreZPos, 0);
-  s.SetInt(Level, 1);
-  s.SetInt(Rank, 500);
-  s.SetInt(PistonLevel, 1);
-  s.SetFloat(ProgressPercentage, 0);
-  s.SetString(Vibration, Enabled);
-  s.SetString(Sound, Enabled);
-  s.SetInt(HighestScore, 0);
+  // A value written before the first level ever started (a QA script's set-saved, a sound switch
+  // flipped in a menu) is the player's or the tester's choice: seeding fills in only what is absent.
+  std::set<std::string> before;
+  for (const auto& e : s.All()) before.insert(e.key);
+  const auto seedInt = [&](const std::string& k, int v) {
+    if (!before.count(k)) s.SetInt(k, v);
+  };
+  const auto seedFloat = [&](const std::string& k, float v) {
+    if (!before.count(k)) s.SetFloat(k, v);
+  };
+  const auto seedText = [&](const std::string& k, const std::string& v) {
+    if (!before.count(k)) s.SetString(k, v);
+  };
+  seedFloat(TotalCurrency, totalCurrencyVaraible ? totalCurrencyVaraible->Value : 0.0f);
+  seedFloat(SessionCurrency, 0);
+  seedFloat(HighscoreZPos, 0);
+  seedInt(Level, 1);
+  seedInt(Rank, 500);
+  seedInt(PistonLevel, 1);
+  seedFloat(ProgressPercentage, 0);
+  seedText(Vibration, Enabled);
+  seedText(Sound, Enabled);
+  seedInt(HighestScore, 0);
   for (auto& u : upgrades) {
     if (!u) continue;
-    s.SetInt(u->UpgradeName + Level, 1);
-    s.SetFloat(u->UpgradeName + Amount, u->InitialValue);
+    seedInt(u->UpgradeName + Level, 1);
+    seedFloat(u->UpgradeName + Amount, u->InitialValue);
   }
-  SetBool(AppTrackingTransparencyShown, false);
+  seedInt(AppTrackingTransparencyShown, 0);
   // Written last: an interrupted seeding is redone in full next time.
   s.SetFloat(Version, 1);
   s.Save();

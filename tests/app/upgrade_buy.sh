@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Buying the Power upgrade headless with 300 money: 100, then 150, and the
 # third press (225) buys nothing. Labels, saved keys and, after a restart, the
-# gun of the new Power level. The save folder has had its first run, so the
-# money written at frame 2 is not reseeded by the level's first start.
+# gun of the new Power level. Each run starts on a fresh save folder: the money
+# written at frame 2 survives the level's first-run seeding.
 set -euo pipefail
 BIN=$1
 D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
@@ -13,9 +13,7 @@ cat > "$D/buy.json" <<'J'
  {"frame": 30, "press": "UI/UpgradePanel/Buttons/Power"},
  {"frame": 40, "command": "restart"}]
 J
-"$BIN" --headless --frames 5 --save-dir "$D/save" >/dev/null 2>&1
 for f in 15 25 39 50; do
-  rm -rf "$D/s$f"; cp -r "$D/save" "$D/s$f"
   "$BIN" --headless --frames $f --save-dir "$D/s$f" --script "$D/buy.json" --dump-state "$D/$f.json" 2>/dev/null
 done
 python3 - "$D" <<'PY'

@@ -170,8 +170,8 @@ TEST_F(Sounds, ControllerAppliesTheSavedSoundSwitchToTheMasterVolume) {
   };
   const Case cases[] = {
       {nullptr, true, 1, "Enabled"},
-      // The switch is read just before the first-run seeding writes "Enabled".
-      {"Disabled", true, 0, "Enabled"},
+      // Seeding keeps a switch written before the first run, so the volume and the switch agree.
+      {"Disabled", true, 0, "Disabled"},
       {"Disabled", false, 0, "Disabled"},
       {"Enabled", false, 1, "Enabled"},
       {"disabled", false, 1, "disabled"},

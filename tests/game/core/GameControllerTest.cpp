@@ -58,6 +58,24 @@ TEST_F(Flow, FirstRunSeedsEveryKeyOnceAndVersionLast) {
   EXPECT_EQ(Store().GetInt("Level"), 7);
 }
 
+// A QA script's set-saved (or a switch flipped in a menu) before the first level ever started is kept;
+// seeding fills in the rest.
+TEST_F(Flow, FirstRunSeedingKeepsValuesWrittenBeforeIt) {
+  MakeGame(3);
+  {
+    eng::Store before;
+    before.Open((dir / "save" / "progress.db").string());
+    before.SetFloat("TotalCurrency", 300);
+    before.SetString("Sound", "Disabled");
+  }
+  Boot("Level 1");
+  EXPECT_EQ(Store().GetFloat("TotalCurrency"), 300);
+  EXPECT_EQ(Store().GetString("Sound"), "Disabled");
+  EXPECT_EQ(Store().GetInt("Level"), 1);
+  EXPECT_EQ(Store().GetFloat("PowerAmount"), 2);
+  EXPECT_EQ(Store().GetFloat("Version"), 1);
+}
+
 TEST_F(Flow, SeedingWithoutUpgradesAndWithSharedNames) {
   Write("content/common/assets/vars.json", R"({"assets": [
     {"type": "FloatVariable", "name": "Session"}, {"type": "FloatVariable", "name": "Start"},
