@@ -11,7 +11,7 @@ const char* CommandLine::Usage() {
          "NAME]\n"
          "                 [--headless] [--frames N] [--dt SECONDS] [--seed N] [--save-dir DIR]\n"
          "                 [--script FILE] [--dump-state FILE|-] [--screenshot FILE] [--autoplay]\n"
-         "                 [--content DIR] [--set KEY=VALUE]...\n";
+         "                 [--dump-fields TYPE[,TYPE]...] [--content DIR] [--set KEY=VALUE]...\n";
 }
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
@@ -42,6 +42,20 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
       if (!value(script)) return false;
     } else if (a == "--dump-state") {
       if (!value(dumpState)) return false;
+    } else if (a == "--dump-fields") {
+      if (!value(v)) return false;
+      for (size_t start = 0;;) {
+        const size_t comma = v.find(',', start);
+        const std::string type =
+            v.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (type.empty()) {
+          error = "--dump-fields needs component type names separated by commas, got \"" + v + "\"";
+          return false;
+        }
+        dumpFields.push_back(type);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
     } else if (a == "--screenshot") {
       if (!value(screenshot)) return false;
     } else if (a == "--content") {

@@ -17,6 +17,7 @@ struct CommandLine {
   std::string saveDir;  // empty: the user's data directory
   std::string script;
   std::string dumpState;
+  std::vector<std::string> dumpFields;  // component types whose fields the dump's objects show
   std::string screenshot;
   std::string contentDir;  // empty: the content folder of the source tree
   bool autoplay = false;

@@ -5,10 +5,36 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Content.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/QaCommands.h"
 
 namespace app {
+namespace {
+
+// As a player who selects the field, clears it and types: the field is
+// selected and focused, and the text goes through the content type's filter.
+void TypeInto(eng::Engine& engine, const std::string& path, const std::string& text) {
+  eng::GameObject* go = engine.Find(path);
+  if (!go) {
+    eng::Log::Error("Script type: no object at \"" + path + "\"");
+    return;
+  }
+  auto* field = go->GetComponent<eng::InputField>();
+  if (!field) {
+    eng::Log::Error("Script type: \"" + path + "\" has no InputField");
+    return;
+  }
+  if (!field->IsActiveAndEnabled()) {
+    eng::Log::Error("Script type: the InputField at \"" + path + "\" is not active");
+    return;
+  }
+  if (eng::UiSystem* ui = eng::UiSystem::Current()) ui->Select(field);
+  field->Focus();
+  field->SetTextFromUser(text);
+}
+
+}  // namespace
 
 bool Script::Load(const std::string& path, std::string& error) {
   nlohmann::json doc;
@@ -49,8 +75,15 @@ bool Script::Load(const std::string& path, std::string& error) {
         error = where + "\"screenshot\" needs a file name";
         return false;
       }
+    } else if (e.contains("type") || e.contains("into")) {
+      // "type" without "command": typing (set-saved has a "type" of its own).
+      if (!e.contains("type") || !e["type"].is_string() || !e.contains("into") || !e["into"].is_string() ||
+          e["into"].get<std::string>().empty()) {
+        error = where + "a typing entry needs a \"type\" text and an \"into\" object path";
+        return false;
+      }
     } else {
-      error = where + "needs \"pointer\", \"press\", \"command\" or \"screenshot\"";
+      error = where + "needs \"pointer\", \"press\", \"command\", \"screenshot\" or \"type\"";
       return false;
     }
     entries_.push_back({std::max(1L, e["frame"].get<long>()), e});
@@ -86,6 +119,8 @@ void Script::Apply(eng::Engine& engine, long frame) {
       releases_.push_back(frame + 1);
     } else if (b.contains("screenshot")) {
       continue;  // taken by the app once the frame is drawn
+    } else if (!b.contains("command")) {
+      TypeInto(engine, b["into"].get<std::string>(), b["type"].get<std::string>());
     } else {
       const std::string c = b["command"];
       if (c == "app-pause" || c == "app-resume") {

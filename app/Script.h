@@ -14,6 +14,7 @@ namespace app {
 //   {"frame": 31, "press": "UI/StartPanel/StartButton"}
 //   {"frame": 40, "command": "complete-level"}   (see RunQaCommand)
 //   {"frame": 90, "screenshot": "out/race.png"}   (window runs: that frame as drawn)
+//   {"frame": 50, "type": "12.5", "into": "UI/Form/Row/Field"}   (the field's whole text, as typed)
 class Script {
  public:
   // Reads and checks the whole file up front; false with error set.

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/data/Content.h"
+#include "engine/data/JsonWriteVisitor.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/SdlAudioBackend.h"
@@ -45,13 +46,31 @@ std::string DefaultSaveDir(const std::string& game) {
 
 nlohmann::json Vec(glm::vec3 v) { return {v.x, v.y, v.z}; }
 
-nlohmann::json DumpObjects(eng::Engine& engine) {
+// The fields of g's components of the given types: {"Type": {...}}; a second
+// component of one type on the same object is "Type#1", and so on.
+nlohmann::json DumpFields(eng::GameObject* g, const std::vector<std::string>& types) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const std::string& type : types) {
+    int seen = 0;
+    for (auto& c : g->Components()) {
+      if (!c || type != c->TypeName()) continue;
+      const std::string key = seen ? type + "#" + std::to_string(seen) : type;
+      out[key] = eng::JsonWriteVisitor::FieldsOf(*c);
+      ++seen;
+    }
+  }
+  return out;
+}
+
+nlohmann::json DumpObjects(eng::Engine& engine, const std::vector<std::string>& fieldTypes) {
   nlohmann::json out = nlohmann::json::array();
   std::function<void(eng::GameObject*)> walk = [&](eng::GameObject* g) {
     nlohmann::json o = {{"path", eng::ValidUtf8(g->Path())},
                         {"active", g->ActiveInHierarchy()},
                         {"position", Vec(g->GetTransform().Position())}};
     if (auto* t = g->GetComponent<eng::Text>()) o["text"] = eng::ValidUtf8(t->text);
+    if (!fieldTypes.empty())
+      if (nlohmann::json f = DumpFields(g, fieldTypes); !f.empty()) o["fields"] = std::move(f);
     out.push_back(std::move(o));
     for (auto* c : g->Children()) walk(c);
   };
@@ -60,8 +79,20 @@ nlohmann::json DumpObjects(eng::Engine& engine) {
   return out;
 }
 
+// Every asset of the run by name, as {"type": T, field: value, ...}.
+nlohmann::json DumpAssets(const eng::Content& content) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& a : content.Assets()) {
+    nlohmann::json fields = eng::JsonWriteVisitor::FieldsOf(*a);
+    fields["type"] = a->TypeName();
+    out[eng::ValidUtf8(a->Name())] = std::move(fields);
+  }
+  return out;
+}
+
 // What the scene shows, taken while it still stands.
-void DumpScene(nlohmann::json& dump, eng::Engine& engine, long frames, float masterVolume) {
+void DumpScene(nlohmann::json& dump, eng::Engine& engine, long frames, float masterVolume,
+               const std::vector<std::string>& fieldTypes) {
   dump["scene"] = eng::ValidUtf8(engine.ActiveSceneName());
   const std::string screen = game::CurrentScreenKind();
   dump["screen"] = screen.empty() ? nlohmann::json(nullptr) : nlohmann::json(screen);
@@ -69,7 +100,7 @@ void DumpScene(nlohmann::json& dump, eng::Engine& engine, long frames, float mas
   dump["history"] = game::ScreenHistoryDepth();
   dump["timeScale"] = engine.GetTime().timeScale;
   dump["masterVolume"] = masterVolume;
-  dump["objects"] = DumpObjects(engine);
+  dump["objects"] = DumpObjects(engine, fieldTypes);
 }
 
 // Saved keys and texts may hold any bytes (an old build, a hand-edited store).
@@ -107,7 +138,8 @@ int Refuse(std::string& fatal, const std::string& why) {
 
 // Everything after the command line. Fills the scene part of dump when it gets
 // that far; main adds the rest on every way out.
-int Run(const app::CommandLine& cl, eng::Engine& engine, nlohmann::json& dump, std::string& fatal) {
+int Run(const app::CommandLine& cl, eng::Engine& engine, eng::Content& content,
+        const eng::TypeRegistry& registry, nlohmann::json& dump, std::string& fatal) {
   std::string error;
   // The window first: without a display nothing else (store, save folder) is touched.
   std::unique_ptr<eng::Window> window;
@@ -133,14 +165,15 @@ int Run(const app::CommandLine& cl, eng::Engine& engine, nlohmann::json& dump, s
   engine.GetAnalytics().Configure(saveDir, settings.Get("analytics.remote_config"),
                                   settings.GetBool("analytics.ready", true));
 
-  eng::TypeRegistry registry;
-  game::RegisterGameTypes(registry);
-  eng::Content content(registry);
   const std::string contentDir = cl.contentDir.empty() ? std::string(CARRUNNER_CONTENT_DIR) : cl.contentDir;
   if (!content.Open(contentDir, cl.game))
     return Refuse(fatal, "the content of " + cl.game + " could not be loaded (see the error above)");
   engine.SetSceneSource(&content);
   if (content.BuildList().empty()) return Refuse(fatal, "the build list of " + cl.game + " is empty");
+  const std::vector<std::string> types = registry.ComponentTypes();
+  for (const std::string& t : cl.dumpFields)
+    if (std::find(types.begin(), types.end(), t) == types.end())
+      return Refuse(fatal, "--dump-fields: no component type \"" + t + "\"");
 
   app::Script script;
   if (!cl.script.empty() && !script.Load(cl.script, error)) return Refuse(fatal, error);
@@ -247,7 +280,7 @@ int Run(const app::CommandLine& cl, eng::Engine& engine, nlohmann::json& dump, s
     status = 1;
   }
 
-  if (!cl.dumpState.empty()) DumpScene(dump, engine, frame, audio.MasterVolume());
+  if (!cl.dumpState.empty()) DumpScene(dump, engine, frame, audio.MasterVolume(), cl.dumpFields);
   engine.Shutdown();  // as at application quit: the store is written
   eng::Links::SetCurrent(nullptr);
   return status;
@@ -271,11 +304,14 @@ int main(int argc, char** argv) {
   if (cl.headless && !cl.frames) cl.frames = 600;
 
   eng::Engine engine;  // touches nothing on disk; here so that every way out can dump it
+  eng::TypeRegistry registry;
+  game::RegisterGameTypes(registry);
+  eng::Content content(registry);  // goes before the engine, as the assets' users hold Refs only
   nlohmann::json dump = nlohmann::json::object();
   std::string fatal;  // why the run stopped before its frames, for the dump's log
   int status = 0;
   try {
-    status = Run(cl, engine, dump, fatal);
+    status = Run(cl, engine, content, registry, dump, fatal);
   } catch (const std::exception& e) {
     eng::Log::Error(std::string("carrunner: stopped on an unexpected error: ") + e.what());
     status = 1;
@@ -285,7 +321,9 @@ int main(int argc, char** argv) {
   }
   if (cl.dumpState.empty()) return status;
   try {
-    if (!dump.contains("scene")) DumpScene(dump, engine, 0, 1.0f);
+    if (!dump.contains("scene")) DumpScene(dump, engine, 0, 1.0f, cl.dumpFields);
+    // After the run, so the edits made during it show; none if the content never opened.
+    dump["assets"] = DumpAssets(content);
     dump["saved"] = DumpSaved(engine.GetStore());
     auto log = eng::Log::Formatted();
     if (!fatal.empty()) log.push_back("ERROR: carrunner: " + eng::ValidUtf8(fatal));

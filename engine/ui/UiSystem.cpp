@@ -103,15 +103,19 @@ PointerHandler* UiSystem::Live(const Ref<Component>& ref) const {
   return c && c->IsActiveAndEnabled() ? dynamic_cast<PointerHandler*>(c) : nullptr;
 }
 
+void UiSystem::Select(Component* owner) {
+  if (PointerHandler* previous = Live(selected_); previous && selected_.get() != owner)
+    previous->OnDeselect();
+  selected_ = owner;
+}
+
 void UiSystem::Press(glm::vec2 at) {
   // A down without the up of the last press (a lost event): end that one first, without a click.
   if (PointerHandler* stale = Live(pressed_)) stale->OnPointerUp(at);
   GameObject* hit = HitInOrder(at);
   Component* owner = nullptr;
   PointerHandler* handler = hit ? HandlerFor(hit, &owner) : nullptr;
-  if (PointerHandler* previous = Live(selected_); previous && selected_.get() != owner)
-    previous->OnDeselect();
-  selected_ = owner;
+  Select(owner);
   pressed_ = owner;
   if (handler) handler->OnPointerDown(at);
 }

@@ -73,6 +73,9 @@ class UiSystem : public EngineSystem {
   [[nodiscard]] Component* Pressed() const { return pressed_.get(); }
   // The component that took the last press (an input field being edited), or none.
   [[nodiscard]] Component* Selected() const { return selected_.get(); }
+  // Selects owner as a press on it would, without the press (scripted typing);
+  // the previous selection hears OnDeselect.
+  void Select(Component* owner);
 
   // Centre of an object's rectangle in window pixels; none without a rectangle.
   [[nodiscard]] static std::optional<glm::vec2> ScreenCentreOf(GameObject* go);

@@ -8,7 +8,12 @@
 #include <sstream>
 
 #include "app/Script.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -32,6 +37,43 @@ class ScriptTest : public ::testing::Test {
       (fs::path(::testing::TempDir()) / ("script-" + std::to_string(::getpid()) + ".json")).string();
 };
 
+// Typing entries played into a small form: two fields and a label.
+class ScriptTyping : public ScriptTest {
+ protected:
+  ScriptTyping() {
+    eng::GameObject* canvas = engine.CreateObject("UI");
+    canvas->AddComponent<eng::Canvas>();
+    for (const char* name : {"Whole", "Decimal", "Words"}) {
+      eng::GameObject* go = engine.CreateObject(name, canvas);
+      go->AddComponent<eng::RectTransform>();
+      auto* field = go->AddComponent<eng::InputField>();
+      field->text = "12";
+      fields.push_back(field);
+    }
+    fields[0]->contentType = eng::InputField::ContentType::IntegerNumber;
+    fields[1]->contentType = eng::InputField::ContentType::DecimalNumber;
+    engine.CreateObject("Label", canvas)->AddComponent<eng::RectTransform>();
+    engine.Step(1.0f / 60);
+  }
+  // Plays a script's frames 1 to frames; the error lines logged meanwhile.
+  std::vector<std::string> Play(const std::string& text, long frames) {
+    std::ofstream(path_, std::ios::binary) << text;
+    app::Script script;
+    std::string error;
+    EXPECT_TRUE(script.Load(path_, error)) << error;
+    eng::Log::Clear();
+    for (long f = 1; f <= frames; ++f) {
+      script.Apply(engine, f);
+      engine.Step(1.0f / 60);
+    }
+    return eng::Log::Formatted();
+  }
+
+  eng::Engine engine;
+  eng::UiSystem ui{engine};
+  std::vector<eng::InputField*> fields;
+};
+
 TEST_F(ScriptTest, AWrongTypeAnywhereInAnEntryIsThatEntrysRefusal) {
   struct Case {
     const char* entry;
@@ -50,6 +92,11 @@ TEST_F(ScriptTest, AWrongTypeAnywhereInAnEntryIsThatEntrysRefusal) {
       {R"({"frame": 1, "pointer": "down", "x": "1", "y": 1})", "numbers \"x\" and \"y\""},
       {R"({"frame": 1, "press": 7})", "\"press\" needs an object path"},
       {R"({"frame": 1, "screenshot": 3})", "\"screenshot\" needs a file name"},
+      {R"({"frame": 1, "type": 12.5, "into": "UI/Field"})", "a typing entry needs a \"type\" text"},
+      {R"({"frame": 1, "type": "12.5"})", "and an \"into\" object path"},
+      {R"({"frame": 1, "into": "UI/Field"})", "a typing entry needs a \"type\" text"},
+      {R"({"frame": 1, "type": "1", "into": ["UI/Field"]})", "and an \"into\" object path"},
+      {R"({"frame": 1, "type": "1", "into": ""})", "and an \"into\" object path"},
       {R"({"frame": "1", "command": "restart"})", "needs a \"frame\" number"},
       {R"(["frame", 1])", "needs a \"frame\" number"},
   };
@@ -60,6 +107,52 @@ TEST_F(ScriptTest, AWrongTypeAnywhereInAnEntryIsThatEntrysRefusal) {
     EXPECT_THAT(error, HasSubstr(c.why));
   }
   EXPECT_EQ(Load(R"([{"frame": 2, "command": "set-saved", "type": "text", "key": "K", "value": "v"}])"), "");
+  EXPECT_EQ(Load(R"([{"frame": 2, "type": "", "into": "UI/Field"}])"), "");
+}
+
+TEST_F(ScriptTyping, TypedTextReplacesTheFieldsTextThroughItsContentFilter) {
+  const struct {
+    const char* into;
+    const char* typed;
+    const char* text;
+  } cases[] = {
+      {"UI/Whole", "-12.5x", "-125"},     {"UI/Whole", "7-", "7"}, {"UI/Decimal", "12.5", "12.5"},
+      {"UI/Decimal", "1.2.3e4", "1.234"}, {"UI/Decimal", "", ""},  {"UI/Words", "Piston 2 é", "Piston 2 é"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.into) + " <- " + c.typed);
+    for (auto* f : fields) f->SetText("12");
+    const nlohmann::json entry = {{"frame", 1}, {"type", c.typed}, {"into", c.into}};
+    EXPECT_TRUE(Play("[" + entry.dump() + "]", 1).empty());
+    auto* field = engine.Find(c.into)->GetComponent<eng::InputField>();
+    EXPECT_EQ(field->GetText(), c.text);
+    EXPECT_TRUE(field->IsFocused());
+    EXPECT_EQ(ui.Selected(), field);
+  }
+}
+
+// A later typing ends the first field's edit, as a press elsewhere would; a
+// bad target is one error line and the entries after it still play.
+TEST_F(ScriptTyping, EachTypingSelectsItsFieldAndABadTargetIsOneLine) {
+  std::vector<std::string> ended;
+  eng::Connection c = fields[0]->onEndEdit.Subscribe([&](const std::string& t) { ended.push_back(t); });
+  engine.Find("UI/Words")->SetActive(false);
+  const auto log = Play(R"([{"frame": 1, "type": "40", "into": "UI/Whole"},
+      {"frame": 2, "type": "1", "into": "UI/Nowhere"},
+      {"frame": 2, "type": "1", "into": "UI/Label"},
+      {"frame": 2, "type": "1", "into": "UI/Words"},
+      {"frame": 2, "type": "0.5", "into": "UI/Decimal"},
+      {"frame": 3, "command": "set-saved", "key": "K", "type": "int", "value": 1}])",
+                        3);
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"ERROR: Script type: no object at \"UI/Nowhere\"",
+                                      "ERROR: Script type: \"UI/Label\" has no InputField",
+                                      "ERROR: Script type: the InputField at \"UI/Words\" is not active"}));
+  EXPECT_EQ(fields[0]->GetText(), "40");
+  EXPECT_EQ(ended, std::vector<std::string>{"40"});
+  EXPECT_FALSE(fields[0]->IsFocused());
+  EXPECT_EQ(fields[1]->GetText(), "0.5");
+  EXPECT_EQ(fields[2]->GetText(), "12");
 }
 
 TEST_F(ScriptTest, WhatCannotBeCopiedOrEndsEarlyIsRefusedBeforeAnEntryIsRead) {
