@@ -52,7 +52,9 @@ void StartPanel::Show() {
   SetActive(settingsButton, activateSettingButton);
   SetActive(level, activateShowLevelText);
   if (activateShowLevelText && levelText) levelText->text = SavedLevelText();
-  SetActive(developerPage, activateDeveloperPage);
+  // Players never see it: the build must also be run with developer.editor set.
+  SetActive(developerPage,
+            activateDeveloperPage && GetEngine().GetSettings().GetBool("developer.editor", false));
 }
 
 void StartPanel::Hide() {

@@ -58,7 +58,8 @@ struct GameFixture : ::testing::Test {
     Write("content/common/assets/screens.json",
           R"({"assets": [{"type": "FloatVariable", "name": "SessionCurrency", "Value": 0}]})");
     // The screens as the game ships them.
-    for (const char* t : {"LevelUI", "CollectableImage", "UpgradeButtons", "UpgradeButton"}) {
+    for (const char* t : {"LevelUI", "CollectableImage", "UpgradeButtons", "UpgradeButton", "VariableEditor",
+                          "VariableForm", "VariableButton", "VariableRow", "EditorVariables"}) {
       const std::string rel = std::string("content/common/templates/") + t + ".json";
       std::filesystem::create_directories((dir / rel).parent_path());
       std::filesystem::copy_file(std::filesystem::path(CARRUNNER_SOURCE_DIR) / rel, dir / rel);
