@@ -13,20 +13,6 @@
 
 namespace game {
 
-namespace {
-
-// Until the engine can copy a live object, callers get none (and say so).
-template <class E>
-eng::GameObject* InstantiateLive(E& engine, eng::GameObject& original, glm::vec3 position, glm::quat rotation,
-                                 eng::GameObject* parent) {
-  if constexpr (requires { engine.Instantiate(original, position, rotation, parent); })
-    return engine.Instantiate(original, position, rotation, parent);
-  else
-    return nullptr;
-}
-
-}  // namespace
-
 eng::GameObject* MakeoverGate::CarOf(eng::Collider* other) {
   eng::GameObject* go = other ? other->gameObject() : nullptr;
   return go && go->CompareTag("Car") ? go : nullptr;
@@ -128,13 +114,6 @@ eng::GameObject* MakeoverGate::Child(std::string_view path, std::string_view wha
 void MakeoverGate::ContentError(std::string_view subject, std::string_view problem) const {
   eng::Log::Error(std::string(TypeName()) + " " + gameObject()->Path() + ": " + std::string(subject) + " " +
                   std::string(problem));
-}
-
-eng::GameObject* MakeoverGate::CopyLive(eng::GameObject& original, glm::vec3 position, glm::quat rotation,
-                                        eng::GameObject* parent) {
-  eng::GameObject* copy = InstantiateLive(GetEngine(), original, position, rotation, parent);
-  if (!copy) ContentError("copy of " + original.Path(), "could not be made.");
-  return copy;
 }
 
 }  // namespace game

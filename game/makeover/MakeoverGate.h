@@ -73,9 +73,6 @@ class MakeoverGate : public eng::Component {
   [[nodiscard]] eng::GameObject* Child(std::string_view path, std::string_view what) const;
   // One line naming this gate, the field or child and what it means for the pass.
   void ContentError(std::string_view subject, std::string_view problem) const;
-  // A copy of a live object (a tire, a canister) placed at a world pose.
-  [[nodiscard]] eng::GameObject* CopyLive(eng::GameObject& original, glm::vec3 position, glm::quat rotation,
-                                          eng::GameObject* parent);
 };
 
 }  // namespace game

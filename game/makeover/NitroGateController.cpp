@@ -52,7 +52,7 @@ eng::Routine NitroGateController::HookMovement() {
   eng::GameObject* canister = Child("#9", "nitro canister");
   if (!canister) co_return;
   eng::GameObject* copy =
-      CopyLive(*canister, canister->GetTransform().Position(), glm::quat(1, 0, 0, 0), nullptr);
+      GetEngine().Instantiate(*canister, canister->GetTransform().Position(), glm::quat(1, 0, 0, 0), nullptr);
   if (!copy) co_return;
   nitro = copy;
   // From here the copy rides on the hook.

@@ -1,11 +1,8 @@
 #include "game/makeover/PaintGateController.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/world/ParticleEffect.h"
-#if __has_include("engine/world/PaintStamp.h")
 #include "engine/world/PaintStamp.h"
-#define CARRUNNER_HAS_PAINT_STAMP 1
-#endif
+#include "engine/world/ParticleEffect.h"
 
 namespace game {
 
@@ -35,14 +32,10 @@ void PaintGateController::Start() {
 
 void PaintGateController::SetColor(glm::vec4 c) {
   if (eng::GameObject* stamp = Child("#5/#0", "paint stamp")) {
-#ifdef CARRUNNER_HAS_PAINT_STAMP
     if (auto* s = stamp->GetComponent<eng::PaintStamp>())
       s->color = c;
     else
       ContentError("paint stamp " + stamp->Path(), "has no PaintStamp; the car keeps its colour.");
-#else
-    (void)stamp;
-#endif
   }
   const char* sprays[] = {"#0/#0/#4/#0", "#0/#0/#4/#1", "#0/#0/#4/#2",
                           "#0/#0/#4/#3", "#0/#0/#4/#4", "#0/#0/#5/#0"};

@@ -30,6 +30,7 @@ void SpoilerGateController::Start() {
   FindDoubleGate();
   SetSignIcon("#4/#0/#0");
   SetSignText("#4/#0/#0/#0", PlusLevel(spoilerLevel));
+  noSpoilerNamed_ = true;
   if (spoilerLevel < 1 || size_t(spoilerLevel) > spoilers.size()) {
     ContentError(
         "spoilerLevel " + std::to_string(spoilerLevel),
@@ -40,6 +41,7 @@ void SpoilerGateController::Start() {
     ContentError("spoilerSpawnPos", "is not set; the gate fits no spoiler.");
     return;
   }
+  noSpoilerNamed_ = false;
   obj = GetEngine().Instantiate(spoilers[size_t(spoilerLevel - 1)].name,
                                 spoilerSpawnPos->GetTransform().Position(), glm::quat(1, 0, 0, 0),
                                 spoilerSpawnPos.get());
@@ -62,7 +64,7 @@ void SpoilerGateController::PlaceSpoiler() {
   car = nullptr;
   eng::GameObject* mount = held->Find("#1/#1");
   if (!obj) {
-    ContentError("obj", "has no spoiler copy; the car gets its buff without one.");
+    if (!noSpoilerNamed_) ContentError("obj", "has no spoiler copy; the car gets its buff without one.");
   } else if (!mount) {
     ContentError("car " + held->Path(), "has no spoiler mount (child 1/1); the spoiler stays on the hooks.");
   } else {

@@ -34,6 +34,7 @@ class SpoilerGateController : public MakeoverGate {
 
  private:
   eng::Connection spoilerAdded_;
+  bool noSpoilerNamed_ = false;  // the set-up already said why there is no copy
 };
 
 }  // namespace game

@@ -58,8 +58,8 @@ void TireGateController::InstantiateTiresToFenniks() {
                    "is missing.");
       continue;
     }
-    if (eng::GameObject* copy =
-            CopyLive(*tire, hand->GetTransform().Position(), tire->GetTransform().Rotation(), hand))
+    if (eng::GameObject* copy = GetEngine().Instantiate(*tire, hand->GetTransform().Position(),
+                                                        tire->GetTransform().Rotation(), hand))
       copy->SetActive(true);
   }
 }
@@ -133,7 +133,8 @@ void TireGateController::SwapTire(int index, const eng::Ref<eng::GameObject>& ca
     if (old) {
       const glm::quat turned =
           glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)) * old->GetTransform().Rotation();
-      if (eng::GameObject* copy = CopyLive(*old, hand->GetTransform().Position(), turned, hand)) {
+      if (eng::GameObject* copy =
+              GetEngine().Instantiate(*old, hand->GetTransform().Position(), turned, hand)) {
         copy->SetActive(true);
         if (eng::TweenService* tweens = eng::TweenService::Current()) tweens->KillAll(copy);
         thrown_[index] = copy;

@@ -137,11 +137,14 @@ void PlayerController::ReleaseFromGate(bool resetSpeed) {
   rotateBack = false;
   if (resetSpeed) {
     // A gate laid over the start line must not take the race speed away.
-    if (raceStarted)
+    if (raceStarted) {
       eng::Log::Error("Car " + gameObject()->Path() +
                       " was released by a makeover gate after the race start; keeping the race speed.");
-    else
+      if (CarLevelController* own = gameObject()->GetComponent<CarLevelController>())
+        SetFollowSpeed(own->speed);
+    } else {
       SetPlayerSpeed();
+    }
   }
   // The finger may have moved during the hold: the next drag starts from here.
   SetMousePos();
