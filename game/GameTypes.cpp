@@ -14,6 +14,7 @@
 #include "game/core/SimpleAudioEvent.h"
 #include "game/core/StringVariable.h"
 #include "game/core/UpgradeVariable.h"
+#include "game/makeover/MakeoverTypes.h"
 #include "game/pistons/PistonTypes.h"
 #include "game/race/RaceTypes.h"
 #include "game/runner/BandTextureMover.h"
@@ -86,6 +87,7 @@ void RegisterGameTypes(eng::TypeRegistry& r) {
   r.RegisterComponent<RecordingPanel>();
   r.RegisterComponent<SafeAreaFitter>();
   r.RegisterComponent<LevelSliderController>();
+  RegisterMakeoverTypes(r);
   RegisterPistonTypes(r);
   RegisterRaceTypes(r);
   RegisterShooterTypes(r);

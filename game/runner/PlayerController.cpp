@@ -71,7 +71,7 @@ void PlayerController::Start() {
 }
 
 void PlayerController::Update() {
-  if (isGamePlayPanelActive) {
+  if (HasSteeringPermission()) {
     OnCanShootTrue.Raise();
     SlideWithSplineFollower();
   }
@@ -126,6 +126,27 @@ void PlayerController::SetGameplayPanelVariable() {
 void PlayerController::UnsetGameplayPanelVariable() { isGamePlayPanelActive = false; }
 
 void PlayerController::SetMousePos() { mouseStartPos = GetEngine().GetInput().MousePosition().x; }
+
+void PlayerController::CaptureByGate(bool slow) {
+  rotateBack = true;
+  heldByGate = true;
+  if (slow) SetPlayerSpeedPitStop(kPitStopSpeed);
+}
+
+void PlayerController::ReleaseFromGate(bool resetSpeed) {
+  rotateBack = false;
+  if (resetSpeed) {
+    // A gate laid over the start line must not take the race speed away.
+    if (raceStarted)
+      eng::Log::Error("Car " + gameObject()->Path() +
+                      " was released by a makeover gate after the race start; keeping the race speed.");
+    else
+      SetPlayerSpeed();
+  }
+  // The finger may have moved during the hold: the next drag starts from here.
+  SetMousePos();
+  heldByGate = false;
+}
 
 void PlayerController::SlideWithSplineFollower() {
   if (!isGameStarted) {

@@ -39,12 +39,19 @@ class PlayerController : public eng::Component {
   void SetGameplayPanelVariable();
   void UnsetGameplayPanelVariable();
   void SetMousePos();
+  // A makeover gate takes the car: it eases straight and ignores drags until
+  // ReleaseFromGate; slow: it rolls at the pit-stop speed meanwhile.
+  void CaptureByGate(bool slow);
+  // Gives the car back; resetSpeed: a slowed car returns to PlayerSpeed.
+  void ReleaseFromGate(bool resetSpeed);
   void Swipe();
   void SlideWithRigidbody();
   void Slide();
   void RotatingRun();
 
-  [[nodiscard]] bool HasSteeringPermission() const { return isGamePlayPanelActive; }
+  // The gameplay screen is up and no gate holds the car.
+  [[nodiscard]] bool HasSteeringPermission() const { return isGamePlayPanelActive && !heldByGate; }
+  [[nodiscard]] bool IsHeldByGate() const { return heldByGate; }
   [[nodiscard]] bool IsRaceStarted() const { return raceStarted; }
   [[nodiscard]] eng::SplineFollower* Follower() const { return follower; }
 
@@ -56,6 +63,8 @@ class PlayerController : public eng::Component {
   static inline auto& OnRaceStart = RaceHudEvents::OnRaceStart;
   static inline auto& OnSetArrowPos = RaceHudEvents::OnSetArrowPos;
   static inline eng::GameEvent<eng::GameObject*> OnChangeCam;
+
+  static constexpr float kPitStopSpeed = 3.2f;
 
   eng::Ref<CarLevelController> carLevelController;
   eng::Ref<FloatVariable> playerSpeed;
@@ -85,6 +94,9 @@ class PlayerController : public eng::Component {
 
   bool isGameStarted = false;
   bool isGamePlayPanelActive = false;
+  // Set by a makeover gate while it works on the car; kept apart from the
+  // screen flag, so a pause screen closing mid-hold does not steer.
+  bool heldByGate = false;
   bool raceStarted = false;
   eng::SplineFollower* follower = nullptr;
   eng::Animator* anim = nullptr;

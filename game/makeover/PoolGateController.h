@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/data/FieldVisitor.h"
+#include "engine/world/Material.h"
+#include "game/makeover/MakeoverGate.h"
+
+namespace game {
+
+// A pool the car is dipped into: a dirt pool dirties it, a wrap pool gives it
+// a wrap. The car is held at the pit-stop speed for the whole dip.
+class PoolGateController : public MakeoverGate {
+ public:
+  ENG_TYPE(PoolGateController)
+  enum class GateBuffType { Speed = 0, Duration = 1 };
+  void VisitFields(eng::FieldVisitor& v) override;
+  void Start() override;
+  void OnTriggerEnter(eng::Collider* other) override;
+
+  GateBuffType currentGateBuffType = GateBuffType::Speed;
+  eng::Ref<eng::Material> dirtMaterial;
+  int textureIndex = -1;  // < 0: a dirt pool
+
+ protected:
+  [[nodiscard]] int BuffKind() const override { return int(currentGateBuffType); }
+
+ private:
+  // The wrap the pool gives can be shown (0..3); the dirt pool always can.
+  [[nodiscard]] bool LookValid() const { return textureIndex <= 3; }
+  void ChangeLook(eng::GameObject* car);
+  void Rise(const eng::Ref<eng::GameObject>& car);
+};
+
+}  // namespace game
+
+template <>
+struct eng::EnumTraits<game::PoolGateController::GateBuffType> : game::MakeoverBuffNames {};
