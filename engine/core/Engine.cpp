@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/data/LiveCopy.h"
 
 namespace eng {
 namespace {
@@ -116,6 +117,11 @@ GameObject* Engine::Instantiate(const std::string& templateName, glm::vec3 posit
   go->GetTransform().SetRotation(rotation);
   FinishBuild(go);
   return go;
+}
+
+GameObject* Engine::Instantiate(GameObject& original, glm::vec3 position, glm::quat rotation,
+                                GameObject* parent) {
+  return LiveCopy(*this).Make(original, position, rotation, parent);
 }
 
 GameObject* Engine::Find(std::string_view path) const {

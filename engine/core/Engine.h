@@ -28,6 +28,11 @@ class SceneSource {
   virtual bool BuildScene(Engine& engine, const std::string& name, std::vector<GameObject*>& roots) = 0;
   // Builds one template instance the same way; none (error logged) on failure.
   virtual GameObject* BuildTemplate(Engine& engine, const std::string& name) = 0;
+  // A new component of a content type name, for copies of live objects; none
+  // when the type is unknown (or the source makes none).
+  [[nodiscard]] virtual std::unique_ptr<Component> MakeComponent(const std::string& /*type*/) const {
+    return nullptr;
+  }
 };
 
 // An engine-side service stepped by the frame loop (physics, tweens, renderer).
@@ -80,6 +85,12 @@ class Engine {
                           GameObject* parent = nullptr);
   // The same at a world position, keeping the rotation the template was made with.
   GameObject* Instantiate(const std::string& templateName, glm::vec3 position, GameObject* parent = nullptr);
+  // Copy of a live subtree at a world pose under parent (none = scene root):
+  // components with their field values, active flags, names, tags and the
+  // children's local poses; references into the subtree point into the copy,
+  // others are kept (see LiveCopy). None, with one error line, on failure.
+  GameObject* Instantiate(GameObject& original, glm::vec3 position, glm::quat rotation,
+                          GameObject* parent = nullptr);
   [[nodiscard]] const std::vector<GameObject*>& Roots() const { return roots_; }
   // Absolute path as GameObject::Path gives it; none when absent.
   [[nodiscard]] GameObject* Find(std::string_view path) const;

@@ -26,6 +26,8 @@ class CallHolder {
   [[nodiscard]] virtual const std::vector<std::string>& CallTexts() const = 0;
   // In the order of CallTexts.
   virtual void BindCalls(std::vector<Bound> calls) = 0;
+  // What BindCalls last handed over (a live copy re-binds from it).
+  [[nodiscard]] virtual const std::vector<Bound>& BoundCalls() const = 0;
 };
 
 }  // namespace eng

@@ -30,6 +30,9 @@ class Content : public SceneSource {
   [[nodiscard]] const std::vector<std::string>& BuildList() const override { return buildList_; }
   bool BuildScene(Engine& engine, const std::string& name, std::vector<GameObject*>& roots) override;
   GameObject* BuildTemplate(Engine& engine, const std::string& name) override;
+  [[nodiscard]] std::unique_ptr<Component> MakeComponent(const std::string& type) const override {
+    return registry_.MakeComponent(type);
+  }
   // A scene from an already parsed document; file is the label errors use.
   bool BuildSceneJson(Engine& engine, const nlohmann::json& doc, const std::string& file,
                       std::vector<GameObject*>& roots);

@@ -49,6 +49,9 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // On a live copy, once its fields are copied and before its creation step:
+  // takes over what the fields do not hold and a copy must not share.
+  virtual void OnCopied(const Component& /*original*/) {}
 
   [[nodiscard]] GameObject* gameObject() const { return gameObject_; }
   [[nodiscard]] Transform& transform() const;

@@ -42,6 +42,7 @@ class Button : public Component, public PointerHandler, public CallHolder {
   void OnPointerClick() override;
   [[nodiscard]] const std::vector<std::string>& CallTexts() const override { return calls; }
   void BindCalls(std::vector<Bound> bound) override { boundCalls_ = std::move(bound); }
+  [[nodiscard]] const std::vector<Bound>& BoundCalls() const override { return boundCalls_; }
 
   bool interactable = true;
   Ref<Image> targetGraphic;

@@ -15,4 +15,18 @@ Material* MeshRenderer::GetMaterialInstance(size_t i) {
   return instances_.back().get();
 }
 
+void MeshRenderer::OnCopied(const Component& original) {
+  const auto* from = dynamic_cast<const MeshRenderer*>(&original);
+  if (!from) return;
+  for (auto& slot : materials) {
+    Material* m = slot.get();
+    const bool theirs = m && std::any_of(from->instances_.begin(), from->instances_.end(),
+                                         [&](const auto& i) { return i.get() == m; });
+    if (!theirs) continue;
+    instances_.push_back(m->Clone());
+    instances_.back()->SetName(m->Name());
+    slot = instances_.back().get();
+  }
+}
+
 }  // namespace eng

@@ -43,6 +43,9 @@ class MeshRenderer : public Component {
   // (the shared asset and every other renderer keep theirs). None when the
   // slot is empty.
   [[nodiscard]] Material* GetMaterialInstance(size_t i = 0);
+  // A copy of a renderer gets copies of the original's own materials: shared,
+  // they would show the original's later changes and go with it.
+  void OnCopied(const Component& original) override;
 
   PrimitiveMesh mesh = PrimitiveMesh::Cube;
   std::vector<Ref<Material>> materials;
