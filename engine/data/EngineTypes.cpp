@@ -21,6 +21,8 @@
 #include "engine/world/Material.h"
 #include "engine/world/MeshRenderer.h"
 #include "engine/world/Outline.h"
+#include "engine/world/PaintStamp.h"
+#include "engine/world/PaintableSurface.h"
 #include "engine/world/ParticleEffect.h"
 #include "engine/world/Spline.h"
 #include "engine/world/SplineFollower.h"
@@ -47,6 +49,8 @@ void RegisterEngineTypes(TypeRegistry& r) {
   r.RegisterComponent<Light>();
   r.RegisterComponent<Outline>();
   r.RegisterComponent<ParticleEffect>();
+  r.RegisterComponent<PaintStamp>();
+  r.RegisterComponent<PaintableSurface>();
   r.RegisterAsset<Material>();
 
   // Physics and track motion
