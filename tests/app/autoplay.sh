@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The bot plays Levels 1 to 3 through their races: the saved level reaches 4,
 # each level completed, rivals set off and rank markers were passed, the
-# rewards grew the saved money, and nothing logged an error.
+# rewards grew the saved money, and nothing logged an error. Three levels with
+# their makeover stretches take about 11,500 frames.
 set -euo pipefail
 BIN=$1
 D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
 "$BIN" --headless --frames 1 --save-dir "$D/first" --dump-state "$D/first.json" 2>/dev/null
-"$BIN" --headless --autoplay --frames 9000 --save-dir "$D/save" --dump-state "$D/a.json" 2>/dev/null
+"$BIN" --headless --autoplay --frames 13000 --save-dir "$D/save" --dump-state "$D/a.json" 2>/dev/null
 python3 - "$D" <<'PY'
 import json, sys
 first = json.load(open(sys.argv[1] + "/first.json"))
