@@ -6,10 +6,10 @@ scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "play.sh: no display here; the autoplay bot plays 9000 frames headless (Levels 1 to 3 and on)."
+  echo "play.sh: no display here; the autoplay bot plays 13000 frames headless (Levels 1 to 3 and on)."
   state=$(mktemp)
   trap 'rm -f "$state"' EXIT
-  build/carrunner --headless --autoplay --frames 9000 --dump-state "$state" "$@"
+  build/carrunner --headless --autoplay --frames 13000 --dump-state "$state" "$@"
   python3 -c '
 import json, sys
 d = json.load(open(sys.argv[1]))
