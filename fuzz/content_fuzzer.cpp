@@ -45,7 +45,8 @@ void AddAsAssets(fuzz::FuzzGame& game, const nlohmann::json& doc) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Opened once: the shipped templates and assets are only read here.
+  // Opened once per process (libFuzzer calls in per input): building only reads
+  // the shipped content, and the one template slot written is reset each time.
   static fuzz::FuzzGame game;
   static fuzz::MemoryFile file;
   eng::Log::Clear();

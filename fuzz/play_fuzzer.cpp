@@ -17,6 +17,7 @@
 #include "fuzz/MemoryFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // libFuzzer calls in once per input: the registry and the file live for the process.
   static fuzz::FuzzGame game;
   static fuzz::MemoryFile file;
   eng::Log::Clear();
