@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need; does
-# nothing when they are all present.
+# nothing when they are all present. --sanitize adds clang and its libFuzzer
+# and sanitizer run-time (scripts/sanitize.sh, scripts/fuzz.sh).
 set -euo pipefail
 PACKAGES=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fontconfig fonts-dejavu-core
   libglm-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev googletest libgtest-dev libgmock-dev
   libbenchmark-dev xvfb xauth xdg-utils)
+# libclang_rt.fuzzer-x86_64.a comes with libclang-rt-14-dev, only recommended by clang.
+if [ "${1:-}" = --sanitize ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
