@@ -2,9 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
-#include "game/screens/GameOverPanel.h"
-#include "game/screens/GamePlayPanel.h"
-#include "game/screens/LevelCompletedPanel.h"
 #include "game/screens/StartPanel.h"
 
 namespace game {
@@ -18,23 +15,8 @@ void RecordingPanel::VisitFields(eng::FieldVisitor& v) {
 }
 
 void RecordingPanel::Initialize() {
-  struct Pair {
-    SidePanels flag;
-    eng::GameEvent<>* shown;
-    eng::GameEvent<>* hidden;
-  };
-  const Pair pairs[] = {
-      {startPanel, &StartPanel::OnStartPanelShown, &StartPanel::OnStartPanelHide},
-      {gamePlayPanel, &GamePlayPanel::OnGamePlayPanelShown, &GamePlayPanel::OnGamePlayPanelHide},
-      {gameOverPanel, &GameOverPanel::onGameOverPanelShown, &GameOverPanel::onGameOverPanelHide},
-      {levelCompletedPanel, &LevelCompletedPanel::OnLevelCompletedPanelShown,
-       &LevelCompletedPanel::OnLevelCompletedPanelHide},
-  };
-  for (size_t i = 0; i < std::size(pairs); ++i) {
-    if (!(recordingPanelShownPanels & pairs[i].flag)) continue;
-    shownSubs_[i] = pairs[i].shown->Subscribe([this] { Show(); });
-    hideSubs_[i] = pairs[i].hidden->Subscribe([this] { Hide(); });
-  }
+  follower_.Follow(
+      recordingPanelShownPanels, [this] { Show(); }, [this] { Hide(); });
   if (eng::GameObject* hand = imageObject.get()) {
     // A cursor must never take the presses it shows.
     if (auto* image = hand->GetComponent<eng::Image>()) image->raycastTarget = false;
@@ -43,10 +25,7 @@ void RecordingPanel::Initialize() {
   }
 }
 
-void RecordingPanel::OnDestroy() {
-  for (auto& c : shownSubs_) c.Disconnect();
-  for (auto& c : hideSubs_) c.Disconnect();
-}
+void RecordingPanel::OnDestroy() { follower_.Stop(); }
 
 void RecordingPanel::Follow(const eng::Ref<eng::Image>& picture, bool place) {
   eng::GameObject* hand = imageObject.get();

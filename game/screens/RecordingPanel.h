@@ -2,6 +2,7 @@
 #include "engine/core/GameEvent.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/ui/Image.h"
+#include "game/screens/MainScreenFollower.h"
 #include "game/screens/Panel.h"
 
 namespace game {
@@ -30,7 +31,7 @@ class RecordingPanel : public Panel {
 
  private:
   void Follow(const eng::Ref<eng::Image>& picture, bool place);
-  eng::Connection shownSubs_[4], hideSubs_[4];
+  MainScreenFollower follower_;
 };
 
 }  // namespace game

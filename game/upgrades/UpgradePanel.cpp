@@ -29,32 +29,14 @@ void UpgradePanel::VisitFields(eng::FieldVisitor& v) {
 }
 
 void UpgradePanel::Initialize() {
-  struct Pair {
-    SidePanels flag;
-    eng::GameEvent<>* shown;
-    eng::GameEvent<>* hidden;
-  };
-  const Pair pairs[] = {
-      {startPanel, &StartPanel::OnStartPanelShown, &StartPanel::OnStartPanelHide},
-      {gamePlayPanel, &GamePlayPanel::OnGamePlayPanelShown, &GamePlayPanel::OnGamePlayPanelHide},
-      {gameOverPanel, &GameOverPanel::onGameOverPanelShown, &GameOverPanel::onGameOverPanelHide},
-      {levelCompletedPanel, &LevelCompletedPanel::OnLevelCompletedPanelShown,
-       &LevelCompletedPanel::OnLevelCompletedPanelHide},
-  };
-  for (size_t i = 0; i < std::size(pairs); ++i) {
-    if (!(upgradePanelShownPanels & pairs[i].flag)) continue;
-    shownSubs_[i] = pairs[i].shown->Subscribe([this] { Show(); });
-    hideSubs_[i] = pairs[i].hidden->Subscribe([this] { Hide(); });
-  }
+  follower_.Follow(
+      upgradePanelShownPanels, [this] { Show(); }, [this] { Hide(); });
   GetUpgradeButtons();
   HideUpgradeButtons();
   ShowUpgradeButtons();
 }
 
-void UpgradePanel::OnDestroy() {
-  for (auto& c : shownSubs_) c.Disconnect();
-  for (auto& c : hideSubs_) c.Disconnect();
-}
+void UpgradePanel::OnDestroy() { follower_.Stop(); }
 
 void UpgradePanel::Hide() { Panel::Hide(); }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameEvent.h"
 #include "engine/data/FieldVisitor.h"
+#include "game/screens/MainScreenFollower.h"
 #include "game/screens/Panel.h"
 
 namespace game {
@@ -36,7 +37,7 @@ class UpgradePanel : public Panel {
  private:
   // Panel::SidePanels flags: startPanel 1, gamePlayPanel 2, levelCompletedPanel 4, gameOverPanel 8.
   int upgradePanelShownPanels = 0;
-  eng::Connection shownSubs_[4], hideSubs_[4];
+  MainScreenFollower follower_;
 };
 
 }  // namespace game
