@@ -44,6 +44,8 @@ std::string DefaultSaveDir(const std::string& game) {
   return (fs::path(".carrunner") / game).string();
 }
 
+constexpr size_t kMaxFrameTimes = 1 << 17;  // over half an hour at 60 fps
+
 nlohmann::json Vec(glm::vec3 v) { return {v.x, v.y, v.z}; }
 
 // The fields of g's components of the given types: {"Type": {...}}; a second
@@ -129,6 +131,17 @@ bool WriteDump(const std::string& target, const nlohmann::json& doc) {
   return true;
 }
 
+// Median and 99th percentile of a window run's frame times, in ms.
+nlohmann::json FrameTimeFigures(std::vector<float> ms) {
+  if (ms.empty()) return nullptr;
+  auto at = [&](double q) {
+    auto it = ms.begin() + long(q * double(ms.size() - 1) + 0.5);
+    std::nth_element(ms.begin(), it, ms.end());
+    return *it;
+  };
+  return {{"median", at(0.5)}, {"p99", at(0.99)}};
+}
+
 // A stop before the frame loop: one line on stderr, and the same line in the dump's log.
 int Refuse(std::string& fatal, const std::string& why) {
   std::fprintf(stderr, "carrunner: %s\n", why.c_str());
@@ -143,12 +156,16 @@ int Run(const app::CommandLine& cl, eng::Engine& engine, eng::Content& content,
   std::string error;
   // The window first: without a display nothing else (store, save folder) is touched.
   std::unique_ptr<eng::Window> window;
+  bool pacing = true;  // off: no sleep and no vsync, to measure the headroom
+  for (auto& [k, v] : cl.settings)
+    if (k == "render.pacing") pacing = !(v == "false" || v == "0");
   if (!cl.headless) {
     window = std::make_unique<eng::Window>();
     eng::Window::Options wo;
     // Read before the settings are: only the command line can ask for GL ES.
     for (auto& [k, v] : cl.settings)
       if (k == "render.gles") wo.gles = v == "true" || v == "1";
+    wo.vsync = pacing;
     if (!window->Open(wo, error)) return Refuse(fatal, error);
   }
 
@@ -221,6 +238,8 @@ int Run(const app::CommandLine& cl, eng::Engine& engine, eng::Content& content,
 
   long frame = 0;
   int status = 0;
+  std::vector<float> frameMs;  // window runs: each frame's length, start to start
+  if (window) frameMs.reserve(kMaxFrameTimes);
   try {
     engine.LoadScene(cl.scene.empty() ? content.BuildList().front() : cl.scene);
     game::AutoPilot pilot;
@@ -260,9 +279,11 @@ int Run(const app::CommandLine& cl, eng::Engine& engine, eng::Content& content,
       const int target = engine.GetTime().targetFrameRate;
       const int refresh = window->RefreshRate();
       // Vsync already paces at the display's rate; sleep only for a slower target.
-      if (target > 0 && (!window->VsyncOn() || refresh <= 0 || target < refresh * 9 / 10))
+      if (pacing && target > 0 && (!window->VsyncOn() || refresh <= 0 || target < refresh * 9 / 10))
         std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / target));
       const Clock::time_point now = Clock::now();
+      if (frameMs.size() < kMaxFrameTimes)
+        frameMs.push_back(std::chrono::duration<float, std::milli>(now - frameStart).count());
       dt = cl.dtGiven ? cl.dt : std::min(0.1f, std::chrono::duration<float>(now - frameStart).count());
       frameStart = now;
     }
@@ -280,7 +301,10 @@ int Run(const app::CommandLine& cl, eng::Engine& engine, eng::Content& content,
     status = 1;
   }
 
-  if (!cl.dumpState.empty()) DumpScene(dump, engine, frame, audio.MasterVolume(), cl.dumpFields);
+  if (!cl.dumpState.empty()) {
+    DumpScene(dump, engine, frame, audio.MasterVolume(), cl.dumpFields);
+    if (window) dump["frameTime"] = FrameTimeFigures(std::move(frameMs));
+  }
   engine.Shutdown();  // as at application quit: the store is written
   eng::Links::SetCurrent(nullptr);
   return status;

@@ -15,7 +15,6 @@ Engine::Engine() {
   gCurrent = this;
   routines_.reserve(256);
   delays_.reserve(256);
-  comps_.reserve(1024);
   pendingDestroy_.reserve(64);
 }
 
@@ -38,6 +37,8 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     throw;
   }
   raw->parent_ = parent;
+  raw->seq_ = nextObjectSeq_++;
+  Touch();
   return raw;
 }
 
@@ -78,6 +79,7 @@ void Engine::Destroy(Object* target) {
   } else {
     return;
   }
+  Touch();  // destroy-pending objects leave the UI order at once
   pendingDestroy_.emplace_back(target);
 }
 
@@ -135,17 +137,76 @@ GameObject* Engine::Find(std::string_view path) const {
   return nullptr;
 }
 
+namespace {
+constexpr std::string_view kUntagged = "Untagged";
+const std::vector<GameObject*> kNoObjects;
+}  // namespace
+
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-  for (auto& o : objects_)
-    if (!o->destroyPending_ && o->ActiveInHierarchy() && o->tag_ == tag) return o.get();
+  if (tag == kUntagged) {  // most objects: not indexed
+    for (auto& o : objects_)
+      if (!o->destroyPending_ && o->ActiveInHierarchy() && o->tag_ == tag) return o.get();
+    return nullptr;
+  }
+  for (GameObject* o : TaggedObjects(tag))
+    if (!o->destroyPending_ && o->ActiveInHierarchy()) return o;
   return nullptr;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (auto& o : objects_)
-    if (!o->destroyPending_ && o->ActiveInHierarchy() && o->tag_ == tag) out.push_back(o.get());
+  if (tag == kUntagged) {
+    for (auto& o : objects_)
+      if (!o->destroyPending_ && o->ActiveInHierarchy() && o->tag_ == tag) out.push_back(o.get());
+    return out;
+  }
+  for (GameObject* o : TaggedObjects(tag))
+    if (!o->destroyPending_ && o->ActiveInHierarchy()) out.push_back(o);
   return out;
+}
+
+const std::vector<GameObject*>& Engine::TaggedObjects(std::string_view tag) const {
+  auto it = tagged_.find(tag);
+  return it == tagged_.end() ? kNoObjects : it->second;
+}
+
+void Engine::Retag(GameObject* go, const std::string& old) {
+  if (old != kUntagged) {
+    if (auto it = tagged_.find(old); it != tagged_.end()) std::erase(it->second, go);
+  }
+  if (go->tag_ == kUntagged) return;
+  auto it = tagged_.find(go->tag_);
+  if (it == tagged_.end()) it = tagged_.emplace(go->tag_, std::vector<GameObject*>{}).first;
+  std::vector<GameObject*>& list = it->second;
+  // Objects are mostly tagged as they are built: an append.
+  auto at = std::upper_bound(list.begin(), list.end(), go->seq_,
+                             [](uint64_t s, const GameObject* o) { return s < o->seq_; });
+  list.insert(at, go);
+}
+
+void Engine::Untag(GameObject* go) {
+  if (go->tag_ == kUntagged) return;
+  if (auto it = tagged_.find(go->tag_); it != tagged_.end()) std::erase(it->second, go);
+}
+
+void Engine::EnableChanged(Component* c) {
+  Touch();
+  const uint64_t s = c->seq_;
+  const uint8_t p = c->passes_;
+  if (c->enableCalled_) {
+    enabled_.Add(s, c);
+    // One with no pass code never needs its start flag: it has nothing to gate.
+    if (!c->started_ && p) starts_.Add(s, c);
+    if (p & kFixedUpdatePass) fixedUpdates_.Add(s, c);
+    if (p & kUpdatePass) updates_.Add(s, c);
+    if (p & kLateUpdatePass) lateUpdates_.Add(s, c);
+  } else {
+    enabled_.Remove(s);
+    if (p) starts_.Remove(s);
+    if (p & kFixedUpdatePass) fixedUpdates_.Remove(s);
+    if (p & kUpdatePass) updates_.Remove(s);
+    if (p & kLateUpdatePass) lateUpdates_.Remove(s);
+  }
 }
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
@@ -181,27 +242,21 @@ void Engine::DoSceneLoad() {
   for (auto* r : built) FinishBuild(r);
 }
 
-void Engine::ForEachComponent(void (Component::*fn)(), bool needStarted) {
-  ++compPassDepth_;
-  const size_t n = comps_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = comps_[i];
-    if (!c || !c->enableCalled_ || c->destroyPending_ || (needStarted && !c->started_)) continue;
+void Engine::RunPass(PassList& list, void (Component::*fn)()) {
+  // Components made during the pass wait for the next one.
+  list.ForEach(nextComponentSeq_, [fn](Component* c) {
+    if (!c->enableCalled_ || c->destroyPending_ || !c->started_) return;
     (c->*fn)();
-  }
-  --compPassDepth_;
+  });
 }
 
 void Engine::RunStarts() {
-  ++compPassDepth_;
-  const size_t n = comps_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = comps_[i];
-    if (!c || c->started_ || !c->enableCalled_ || c->destroyPending_) continue;
+  starts_.ForEach(nextComponentSeq_, [this](Component* c) {
+    if (c->started_ || !c->enableCalled_ || c->destroyPending_) return;
     c->started_ = true;
-    c->Start();
-  }
-  --compPassDepth_;
+    starts_.Remove(c->seq_);
+    if (c->passes_ & kStartPass) c->Start();
+  });
 }
 
 void Engine::RunFixed() {
@@ -214,7 +269,7 @@ void Engine::RunFixed() {
     ++steps;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    ForEachComponent(&Component::FixedUpdate, true);
+    RunPass(fixedUpdates_, &Component::FixedUpdate);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep();
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
@@ -329,13 +384,22 @@ void Engine::Forget(GameObject* go) {
 void Engine::Reap() {
   if (!reapPending_) return;
   reapPending_ = false;
-  for (auto& c : comps_)
-    if (c && c->gameObject_->forgotten_) c = nullptr;
+  for (auto& o : objects_) {
+    if (!o->forgotten_) continue;
+    Untag(o.get());
+    // Torn down objects were disabled first; this only guards the pass lists.
+    for (auto& c : o->components_)
+      if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        EnableChanged(c.get());
+      }
+  }
   // Runs the destructors: Refs to these objects now read none.
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->forgotten_; });
 }
 
 void Engine::DestroyNow(GameObject* go, bool detach) {
+  Touch();
   go->destroyPending_ = true;
   for (auto* s : systems_) s->BeforeDestroy(*go);
   if (go->ActiveInHierarchy() && !go->building_) go->DeactivateComponents();
@@ -363,15 +427,19 @@ void Engine::DestroyNow(GameObject* go, bool detach) {
 void Engine::DestroyComponentNow(Component* c) {
   GameObject* go = c->gameObject_;
   StopAllRoutines(c);
+  Touch();
   if (c->enableCalled_) {
-    c->enableCalled_ = false;
+    c->MarkEnabled(false);
     c->OnDisable();
   }
   if (c->awoken_) {
     c->awoken_ = false;
     c->OnDestroy();
   }
-  std::replace(comps_.begin(), comps_.end(), c, static_cast<Component*>(nullptr));
+  if (c->enableCalled_) {  // its OnDisable switched it back on
+    c->enableCalled_ = false;
+    EnableChanged(c);
+  }
   auto& list = go->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
@@ -394,7 +462,6 @@ void Engine::FlushDestroys() {
     }
   }
   Reap();
-  if (compPassDepth_ == 0) std::erase(comps_, static_cast<Component*>(nullptr));
 }
 
 void Engine::RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }
@@ -412,23 +479,19 @@ void Engine::Step(float realDt) {
 
   RunStarts();
   RunFixed();
-  ForEachComponent(&Component::Update, true);
+  RunPass(updates_, &Component::Update);
   RunRoutines();
   RunDelays();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->TweenStep();
-  ForEachComponent(&Component::LateUpdate, true);
+  RunPass(lateUpdates_, &Component::LateUpdate);
   FlushDestroys();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 }
 
 void Engine::SendApplicationPause(bool paused) {
-  ++compPassDepth_;
-  const size_t n = comps_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = comps_[i];
-    if (c && c->enableCalled_ && !c->destroyPending_) c->OnApplicationPause(paused);
-  }
-  --compPassDepth_;
+  enabled_.ForEach(nextComponentSeq_, [paused](Component* c) {
+    if (c->enableCalled_ && !c->destroyPending_) c->OnApplicationPause(paused);
+  });
 }
 
 void Engine::Shutdown() {
@@ -438,7 +501,8 @@ void Engine::Shutdown() {
   roots_.clear();
   Reap();
   pendingDestroy_.clear();
-  comps_.clear();
+  for (PassList* l : {&enabled_, &starts_, &fixedUpdates_, &updates_, &lateUpdates_}) l->Clear();
+  tagged_.clear();
   for (auto& r : routines_)
     if (r.h) r.h.destroy();
   routines_.clear();

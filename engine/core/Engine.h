@@ -2,11 +2,13 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Input.h"
+#include "engine/core/PassList.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Settings.h"
@@ -94,8 +96,13 @@ class Engine {
   [[nodiscard]] const std::vector<GameObject*>& Roots() const { return roots_; }
   // Absolute path as GameObject::Path gives it; none when absent.
   [[nodiscard]] GameObject* Find(std::string_view path) const;
+  // The first active object with the tag, creation order; a lookup, not a scan.
   [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
   [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // Every live object with the tag, active or not (destroy pending ones
+  // included until the end of the frame), creation order; no copy made.
+  // Valid until objects are made, retagged or freed.
+  [[nodiscard]] const std::vector<GameObject*>& TaggedObjects(std::string_view tag) const;
   template <class T>
   [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
     for (auto* r : roots_)
@@ -126,6 +133,12 @@ class Engine {
   DelayId Delay(Object* owner, float seconds, bool unscaled, std::function<void()> fn);
   void CancelDelay(DelayId id);
 
+  // Changes whenever the hierarchy does: objects made, destroyed, re-parented,
+  // (de)activated; components added, removed or switched. Caches of the
+  // scene's shape (the UI draw order) rebuild when it moves.
+  [[nodiscard]] uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+  void Touch() { ++hierarchyVersion_; }
+
   void AddSystem(EngineSystem* s) { systems_.push_back(s); }
   void RemoveSystem(EngineSystem* s);
 
@@ -155,7 +168,10 @@ class Engine {
   };
   friend class GameObject;
   friend class Component;
-  void Register(Component* c) { comps_.push_back(c); }
+  void Register(Component* c) { c->seq_ = nextComponentSeq_++; }
+  void EnableChanged(Component* c);  // in or out of the pass lists
+  void Retag(GameObject* go, const std::string& old);
+  void Untag(GameObject* go);
   void DoSceneLoad();
   void RunStarts();
   void RunFixed();
@@ -167,7 +183,7 @@ class Engine {
   void DestroyComponentNow(Component* c);
   void Forget(GameObject* go);
   void Reap();  // frees every forgotten object in one pass
-  void ForEachComponent(void (Component::*fn)(), bool needStarted);
+  void RunPass(PassList& list, void (Component::*fn)());
 
   Time time_;
   Input input_;
@@ -180,7 +196,14 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
-  std::vector<Component*> comps_;        // creation order; nulls swept after each pass
+  // Enabled components, creation order: all of them, those yet to start, and
+  // those with code for each per-frame pass.
+  PassList enabled_, starts_, fixedUpdates_, updates_, lateUpdates_;
+  uint64_t nextComponentSeq_ = 1;
+  uint64_t nextObjectSeq_ = 1;
+  uint64_t hierarchyVersion_ = 0;
+  // Tagged objects ("Untagged" ones aside), creation order.
+  std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
   std::vector<RefBase> pendingDestroy_;  // Refs: a parent's destroy may free a child first
   std::vector<RoutineRec> routines_;
   std::vector<DelayRec> delays_;
@@ -190,7 +213,6 @@ class Engine {
   std::string pendingScene_;
   std::string activeScene_;
   bool lastLoadFailed_ = false;
-  int compPassDepth_ = 0;
   bool reapPending_ = false;
 };
 

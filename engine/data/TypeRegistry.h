@@ -15,7 +15,7 @@ class TypeRegistry {
  public:
   template <class T>
   void RegisterComponent() {
-    components_[T::kTypeName] = [] { return std::unique_ptr<Component>(new T()); };
+    components_[T::kTypeName] = [] { return std::unique_ptr<Component>(Component::Make<T>()); };
   }
   template <class T>
   void RegisterAsset() {

@@ -14,9 +14,15 @@ bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyPending_ && gameObject_ && gameObject_->ActiveInHierarchy();
 }
 
+void Component::MarkEnabled(bool on) {
+  enableCalled_ = on;
+  gameObject_->GetEngine().EnableChanged(this);
+}
+
 void Component::SetEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
+  if (gameObject_) gameObject_->GetEngine().Touch();  // a canvas switched: the UI order changes
   if (!gameObject_ || gameObject_->building_ || destroyPending_ || !gameObject_->ActiveInHierarchy()) return;
   if (on) {
     if (!awoken_) {
@@ -24,11 +30,11 @@ void Component::SetEnabled(bool on) {
       Awake();
     }
     if (enabled_ && !enableCalled_ && gameObject_->ActiveInHierarchy()) {
-      enableCalled_ = true;
+      MarkEnabled(true);
       OnEnable();
     }
   } else if (enableCalled_) {
-    enableCalled_ = false;
+    MarkEnabled(false);
     OnDisable();
   }
 }

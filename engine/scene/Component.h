@@ -1,5 +1,9 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -21,6 +25,16 @@ class OperationVisitor;
 class Engine;
 class Collider;
 
+// The frame passes a component type has code for; the engine keeps a
+// component only in the lists of its own passes.
+enum PassBits : uint8_t {
+  kStartPass = 1,
+  kFixedUpdatePass = 2,
+  kUpdatePass = 4,
+  kLateUpdatePass = 8,
+  kEveryPass = 15,
+};
+
 // A behaviour attached to a scene object. The engine calls the hooks below at
 // fixed moments of the frame (see Engine.h for the order). Subclasses declare
 // their editor-set fields once in VisitFields; the loader, the lint tool and
@@ -32,6 +46,28 @@ class Component : public Object {
   ~Component() override;
 
   [[nodiscard]] virtual const char* TypeName() const = 0;
+
+  // A new T that knows which passes it has code for. Components made any other
+  // way are called in every pass (their hooks may be the empty defaults).
+  template <class T, class... A>
+  [[nodiscard]] static std::unique_ptr<T> Make(A&&... a) {
+    auto c = std::make_unique<T>(std::forward<A>(a)...);
+    static_cast<Component&>(*c).passes_ = PassesOf<T>();
+    return c;
+  }
+  // Read from the type, once, at compile time: &T::Update names Component's
+  // own hook unless T or a base between overrides it.
+  template <class T>
+  [[nodiscard]] static constexpr uint8_t PassesOf() {
+    using Hook = void (Component::*)();
+    uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Start), Hook>) m |= kStartPass;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) m |= kFixedUpdatePass;
+    if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) m |= kUpdatePass;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) m |= kLateUpdatePass;
+    return m;
+  }
+  [[nodiscard]] uint8_t Passes() const { return passes_; }
   virtual void VisitFields(FieldVisitor&) {}
   // The public no-argument operations content may call (a button's "calls").
   virtual void VisitOperations(OperationVisitor&) {}
@@ -74,7 +110,10 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  void MarkEnabled(bool on);  // sets enableCalled_ and tells the engine's pass lists
   GameObject* gameObject_ = nullptr;
+  uint64_t seq_ = 0;  // creation order, given by the engine
+  uint8_t passes_ = kEveryPass;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet

@@ -18,8 +18,16 @@ bool GameObject::ActiveInHierarchy() const {
   return true;
 }
 
+void GameObject::SetTag(std::string t) {
+  if (t == tag_) return;
+  std::string old = std::move(tag_);
+  tag_ = std::move(t);
+  engine_.Retag(this, old);
+}
+
 void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
+  engine_.Touch();
   const bool was = ActiveInHierarchy();
   activeSelf_ = active;
   const bool now = ActiveInHierarchy();
@@ -38,7 +46,7 @@ void GameObject::ActivateComponents() {
       c->Awake();
     }
     if (c->enabled_ && !c->enableCalled_ && !c->destroyPending_ && ActiveInHierarchy()) {
-      c->enableCalled_ = true;
+      c->MarkEnabled(true);
       c->OnEnable();
     }
   }
@@ -53,7 +61,7 @@ void GameObject::DeactivateComponents() {
     Component* c = components_[i].get();
     engine_.StopAllRoutines(c);
     if (c->enableCalled_) {
-      c->enableCalled_ = false;
+      c->MarkEnabled(false);
       c->OnDisable();
     }
   }
@@ -66,11 +74,12 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
   engine_.Register(raw);
+  engine_.Touch();
   if (!building_ && !destroyPending_ && ActiveInHierarchy()) {
     raw->awoken_ = true;
     raw->Awake();
     if (raw->enabled_ && !raw->destroyPending_ && ActiveInHierarchy()) {
-      raw->enableCalled_ = true;
+      raw->MarkEnabled(true);
       raw->OnEnable();
     }
   }
@@ -84,6 +93,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   const glm::vec3 wp = transform_.Position();
   const glm::quat wr = transform_.Rotation();
   const bool was = ActiveInHierarchy();
+  engine_.Touch();
   if (parent_)
     parent_->RemoveChild(this);
   else

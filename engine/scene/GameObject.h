@@ -23,7 +23,7 @@ class GameObject : public Object {
   [[nodiscard]] const std::string& Name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
   [[nodiscard]] const std::string& Tag() const { return tag_; }
-  void SetTag(std::string t) { tag_ = std::move(t); }
+  void SetTag(std::string t);
   [[nodiscard]] bool CompareTag(std::string_view t) const { return tag_ == t; }
 
   [[nodiscard]] bool ActiveSelf() const { return activeSelf_; }
@@ -53,7 +53,7 @@ class GameObject : public Object {
 
   template <class T, class... A>
   T* AddComponent(A&&... a) {
-    return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<A>(a)...)));
+    return static_cast<T*>(AttachComponent(Component::Make<T>(std::forward<A>(a)...)));
   }
   Component* AttachComponent(std::unique_ptr<Component> c);
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -108,6 +108,7 @@ class GameObject : public Object {
   bool dontDestroyOnLoad_ = false;
   bool building_ = false;   // being built by the loader: no life-cycle calls yet
   bool forgotten_ = false;  // torn down; freed by the engine's next reap
+  uint64_t seq_ = 0;        // creation order, given by the engine
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -13,6 +13,7 @@ UiSystem* gCurrentUi = nullptr;
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   canvases_.reserve(8);
+  sortedBy_.reserve(8);
   order_.reserve(256);
   engine_.AddSystem(this);
   gCurrentUi = this;
@@ -38,7 +39,17 @@ void UiSystem::AppendTree(GameObject* go) {
     if (!child->GetComponent<Canvas>()) AppendTree(child);  // nested canvases draw as their own roots
 }
 
+bool UiSystem::OrderIsCurrent() const {
+  if (builtVersion_ != engine_.HierarchyVersion()) return false;
+  // A canvas's sorting order is a plain field: compare with the one sorted by.
+  for (size_t i = 0; i < canvases_.size(); ++i)
+    if (canvases_[i]->sortingOrder != sortedBy_[i]) return false;
+  return true;
+}
+
 const std::vector<GameObject*>& UiSystem::DrawOrder() {
+  if (OrderIsCurrent()) return order_;
+  builtVersion_ = engine_.HierarchyVersion();
   canvases_.clear();
   order_.clear();
   for (GameObject* root : engine_.Roots()) CollectCanvases(root);
@@ -50,7 +61,11 @@ const std::vector<GameObject*>& UiSystem::DrawOrder() {
     for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
     canvases_[j] = c;
   }
-  for (Canvas* c : canvases_) AppendTree(c->gameObject());
+  sortedBy_.clear();
+  for (Canvas* c : canvases_) {
+    sortedBy_.push_back(c->sortingOrder);
+    AppendTree(c->gameObject());
+  }
   return order_;
 }
 

@@ -66,8 +66,9 @@ class UiSystem : public EngineSystem {
   [[nodiscard]] GameObject* HitTest(glm::vec2 screen);
   // Every active object under an active, enabled canvas, back to front:
   // canvases by sortingOrder (then hierarchy order), each depth first with
-  // later children over earlier ones. Rebuilt on each call into a kept
-  // buffer, valid until the next call or the next destroy.
+  // later children over earlier ones. Kept, and rebuilt only when the
+  // hierarchy (Engine::HierarchyVersion) or a canvas's sorting order has
+  // changed since; valid until the next call or the next destroy.
   [[nodiscard]] const std::vector<GameObject*>& DrawOrder();
   // The component holding the current press, or none.
   [[nodiscard]] Component* Pressed() const { return pressed_.get(); }
@@ -81,6 +82,7 @@ class UiSystem : public EngineSystem {
   [[nodiscard]] static std::optional<glm::vec2> ScreenCentreOf(GameObject* go);
 
  private:
+  [[nodiscard]] bool OrderIsCurrent() const;
   void CollectCanvases(GameObject* go);
   void AppendTree(GameObject* go);
   [[nodiscard]] GameObject* HitInOrder(glm::vec2 screen) const;
@@ -94,6 +96,8 @@ class UiSystem : public EngineSystem {
   Engine& engine_;
   std::vector<Canvas*> canvases_;
   std::vector<GameObject*> order_;
+  std::vector<int> sortedBy_;  // each canvas's sorting order when order_ was built
+  uint64_t builtVersion_ = ~uint64_t(0);
   Ref<Component> pressed_;
   Ref<Component> selected_;
   bool overUi_ = false;

@@ -20,6 +20,9 @@ constexpr float kLanes[] = {-3.0f, -2.3f, -1.5f, 0.0f, 1.5f, 2.3f, 3.0f};
 constexpr float kLookAhead = 30;  // world units in front of the car
 constexpr float kMaxStep = 20;    // pixels a finger moves per frame
 
+// The tag index lists inactive and destroy-pending objects too.
+bool Live(const eng::GameObject* go) { return !go->DestroyPending() && go->ActiveInHierarchy(); }
+
 bool ColliderOn(eng::GameObject* go) {
   auto* c = go->GetComponent<eng::Collider>();
   return c && c->enabled();
@@ -78,8 +81,8 @@ float AutoPilot::ChooseLane(eng::Engine& engine, glm::vec3 car) const {
   constexpr size_t kCount = std::size(kLanes);
   float gates[kCount] = {};
   float blocked[kCount] = {};  // penalty: near obstacles weigh far more
-  for (eng::GameObject* g : engine.FindGameObjectsWithTag("Gate")) {
-    if (!g->ActiveInHierarchy() || !ColliderOn(g)) continue;
+  for (eng::GameObject* g : engine.TaggedObjects("Gate")) {
+    if (!Live(g) || !ColliderOn(g)) continue;
     auto* gate = g->GetComponent<GateController>();
     const glm::vec3 p = g->GetTransform().Position();
     if (!gate || gate->IsDeactivated() || p.z < car.z || p.z > car.z + kLookAhead) continue;
@@ -87,33 +90,31 @@ float AutoPilot::ChooseLane(eng::Engine& engine, glm::vec3 car) const {
       if (std::abs(p.x - kLanes[i]) < 1.4f)
         gates[i] += gate->GetBuffAmount() >= 0 ? 10 + gate->GetBuffAmount() : -50;
   }
-  for (eng::GameObject* m : engine.FindGameObjectsWithTag("Collectable")) {
+  for (eng::GameObject* m : engine.TaggedObjects("Collectable")) {
     const glm::vec3 p = m->GetTransform().Position();
-    if (!m->ActiveInHierarchy() || !ColliderOn(m) || p.z < car.z || p.z > car.z + kLookAhead) continue;
+    if (!Live(m) || !ColliderOn(m) || p.z < car.z || p.z > car.z + kLookAhead) continue;
     for (size_t i = 0; i < kCount; ++i)
       if (std::abs(p.x - kLanes[i]) < 0.9f) gates[i] += 3;
   }
   // Pistons in the car's line fill up with shots before the car sends them off.
-  for (eng::GameObject* piston : engine.FindGameObjectsWithTag("PistonCollect")) {
+  for (eng::GameObject* piston : engine.TaggedObjects("PistonCollect")) {
     auto* trip = piston->GetComponent<PistonMovementManager>();
     const glm::vec3 p = piston->GetTransform().Position();
-    if (!piston->ActiveInHierarchy() || (trip && trip->IsMoving()) || p.z < car.z ||
-        p.z > car.z + 2 * kLookAhead)
-      continue;
+    if (!Live(piston) || (trip && trip->IsMoving()) || p.z < car.z || p.z > car.z + 2 * kLookAhead) continue;
     for (size_t i = 0; i < kCount; ++i)
       if (std::abs(p.x - kLanes[i]) < 0.9f) gates[i] += 8;
   }
   // At the car-choice gate, the best unlocked tier.
-  for (eng::GameObject* look : engine.FindGameObjectsWithTag("ActiveGate")) {
+  for (eng::GameObject* look : engine.TaggedObjects("ActiveGate")) {
     const glm::vec3 p = look->GetTransform().Position();
-    if (!look->ActiveInHierarchy() || !ColliderOn(look) || p.z < car.z || p.z > car.z + kLookAhead) continue;
+    if (!Live(look) || !ColliderOn(look) || p.z < car.z || p.z > car.z + kLookAhead) continue;
     const float tier = look->Parent() ? float(look->Parent()->SiblingIndex()) : 0;
     for (size_t i = 0; i < kCount; ++i)
       if (std::abs(p.x - kLanes[i]) < 0.5f) gates[i] += 20 + 10 * tier;  // squarely through it
   }
   auto avoid = [&](const char* tag, bool skipLevelEnd) {
-    for (eng::GameObject* o : engine.FindGameObjectsWithTag(tag)) {
-      if (!o->ActiveInHierarchy() || !ColliderOn(o)) continue;
+    for (eng::GameObject* o : engine.TaggedObjects(tag)) {
+      if (!Live(o) || !ColliderOn(o)) continue;
       auto* obstacle = o->GetComponent<ObstacleController>();
       if (skipLevelEnd && obstacle && obstacle->IsEndGameObstacle())
         continue;  // the row ends the level: drive in

@@ -188,5 +188,31 @@ TEST_F(UiPress, DrawOrderFollowsCanvasOrderThenHierarchy) {
             (std::vector<std::string>{"Back", "K", "UI", "A", "A1", "B", "Inner", "I1", "Overlay", "O"}));
 }
 
+TEST_F(UiPress, KeptDrawOrderFollowsEveryChangeOfTheTree) {
+  // The order is kept between frames; each edit below must show in the next one.
+  GameObject* a = Place(canvas, "A", {0, 0, 10, 10});
+  GameObject* b = Place(canvas, "B", {0, 0, 10, 10});
+  GameObject* over = MakeCanvas("Over", 2);
+  auto names = [&] {
+    std::string out;
+    for (GameObject* go : ui.DrawOrder()) out += go->Name() + " ";
+    return out;
+  };
+  EXPECT_EQ(names(), "UI A B Over ");
+  over->GetComponent<Canvas>()->sortingOrder = -1;  // a plain field, no call
+  EXPECT_EQ(names(), "Over UI A B ");
+  a->SetActive(false);
+  EXPECT_EQ(names(), "Over UI B ");
+  a->SetActive(true);
+  a->SetParent(b);
+  EXPECT_EQ(names(), "Over UI B A ");
+  over->GetComponent<Canvas>()->SetEnabled(false);
+  EXPECT_EQ(names(), "UI B A ");
+  engine.Destroy(b);
+  EXPECT_EQ(names(), "UI ");
+  Place(canvas, "C", {0, 0, 10, 10});
+  EXPECT_EQ(names(), "UI C ");
+}
+
 }  // namespace
 }  // namespace eng::test

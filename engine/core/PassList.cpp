@@ -1,0 +1,44 @@
+#include "engine/core/PassList.h"
+
+#include <algorithm>
+
+namespace eng {
+
+std::vector<PassList::Entry>::iterator PassList::Lower(uint64_t seq) {
+  return std::lower_bound(items_.begin(), items_.end(), seq,
+                          [](const Entry& e, uint64_t s) { return e.seq < s; });
+}
+
+void PassList::Add(uint64_t seq, Component* c) {
+  // Scene loads enable in creation order: almost always an append.
+  if (items_.empty() || items_.back().seq < seq) {
+    items_.push_back({seq, c});
+    return;
+  }
+  auto it = Lower(seq);
+  if (it != items_.end() && it->seq == seq) {
+    it->c = c;  // its own hole from earlier in this pass
+    return;
+  }
+  const size_t pos = size_t(it - items_.begin());
+  items_.insert(it, {seq, c});
+  if (depth_ > 0 && pos <= cursor_) ++cursor_;  // keep the running pass on its entry
+}
+
+void PassList::Remove(uint64_t seq) {
+  auto it = Lower(seq);
+  if (it == items_.end() || it->seq != seq) return;
+  if (depth_ > 0) {
+    it->c = nullptr;
+    holes_ = true;
+  } else {
+    items_.erase(it);
+  }
+}
+
+void PassList::Sweep() {
+  std::erase_if(items_, [](const Entry& e) { return e.c == nullptr; });
+  holes_ = false;
+}
+
+}  // namespace eng
