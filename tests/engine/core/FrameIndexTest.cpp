@@ -43,8 +43,8 @@ TEST(FramePasses, SwitchingOnDuringAPassKeepsCreationOrder) {
   // (made after: runs later in the same pass), and turns p0 off and on again
   // (no second call this pass).
   Log::SetEcho(false);
+  std::vector<std::string> log;  // outlives the engine, whose teardown still records
   Engine engine;
-  std::vector<std::string> log;
   Probe* p[3];
   for (int i = 0; i < 3; ++i)
     p[i] = engine.CreateObject("o")->AddComponent<Probe>(&log, "p" + std::to_string(i));
@@ -71,8 +71,8 @@ TEST(FramePasses, SwitchingOnDuringAPassKeepsCreationOrder) {
 
 TEST(FramePasses, InactiveAndDestroyedComponentsAreLeftOut) {
   Log::SetEcho(false);
+  std::vector<std::string> log;  // outlives the engine, whose teardown still records
   Engine engine;
-  std::vector<std::string> log;
   GameObject* parent = engine.CreateObject("parent");
   engine.CreateObject("child", parent)->AddComponent<Probe>(&log, "c");
   Probe* keep = engine.CreateObject("k")->AddComponent<Probe>(&log, "k");
