@@ -20,7 +20,7 @@ namespace {
 struct Stats {
   long calls = 0, draws = 0;
   std::chrono::steady_clock::time_point last{};
-  std::vector<double> ms;
+  std::vector<double> ms, swapMs;
   std::vector<long> frameCalls, frameDraws;
   ~Stats() {
     const size_t skip = std::min<size_t>(ms.size(), 60);  // load and warm-up
@@ -28,14 +28,16 @@ struct Stats {
     if (t.empty()) return;
     std::vector<long> c(frameCalls.begin() + long(skip), frameCalls.end());
     std::vector<long> d(frameDraws.begin() + long(skip), frameDraws.end());
+    std::vector<double> sw(swapMs.begin() + long(skip), swapMs.end());
+    std::sort(sw.begin(), sw.end());
     std::sort(t.begin(), t.end());
     std::sort(c.begin(), c.end());
     std::sort(d.begin(), d.end());
     std::fprintf(stderr,
                  "frames %zu: median %.2f ms, p99 %.2f ms; draws median %ld (max %ld); GL calls median %ld "
-                 "(max %ld)\n",
+                 "(max %ld); swap median %.2f ms\n",
                  t.size(), t[t.size() / 2], t[std::min(t.size() - 1, t.size() * 99 / 100)], d[d.size() / 2],
-                 d.back(), c[c.size() / 2], c.back());
+                 d.back(), c[c.size() / 2], c.back(), sw[sw.size() / 2]);
   }
 } stats;
 
@@ -77,8 +79,10 @@ void* SDL_GL_GetProcAddress(const char* proc) {
 void SDL_GL_SwapWindow(SDL_Window* w) {
   using Swap = void (*)(SDL_Window*);
   static Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+  const auto before = std::chrono::steady_clock::now();
   real(w);
   const auto now = std::chrono::steady_clock::now();
+  stats.swapMs.push_back(std::chrono::duration<double, std::milli>(now - before).count());
   if (stats.last.time_since_epoch().count()) {
     stats.ms.push_back(std::chrono::duration<double, std::milli>(now - stats.last).count());
     stats.frameCalls.push_back(stats.calls);
