@@ -20,7 +20,8 @@ namespace {
 struct Stats {
   long calls = 0, draws = 0;
   std::chrono::steady_clock::time_point last{};
-  std::vector<double> ms, swapMs;
+  std::chrono::steady_clock::time_point firstCall{};
+  std::vector<double> ms, swapMs, drawMs;
   std::vector<long> frameCalls, frameDraws;
   ~Stats() {
     const size_t skip = std::min<size_t>(ms.size(), 60);  // load and warm-up
@@ -30,14 +31,16 @@ struct Stats {
     std::vector<long> d(frameDraws.begin() + long(skip), frameDraws.end());
     std::vector<double> sw(swapMs.begin() + long(skip), swapMs.end());
     std::sort(sw.begin(), sw.end());
+    std::vector<double> dr(drawMs.begin() + long(skip), drawMs.end());
+    std::sort(dr.begin(), dr.end());
     std::sort(t.begin(), t.end());
     std::sort(c.begin(), c.end());
     std::sort(d.begin(), d.end());
     std::fprintf(stderr,
                  "frames %zu: median %.2f ms, p99 %.2f ms; draws median %ld (max %ld); GL calls median %ld "
-                 "(max %ld); swap median %.2f ms\n",
+                 "(max %ld); drawing (first GL call to swap) median %.2f ms, swap median %.2f ms\n",
                  t.size(), t[t.size() / 2], t[std::min(t.size() - 1, t.size() * 99 / 100)], d[d.size() / 2],
-                 d.back(), c[c.size() / 2], c.back(), sw[sw.size() / 2]);
+                 d.back(), c[c.size() / 2], c.back(), dr[dr.size() / 2], sw[sw.size() / 2]);
   }
 } stats;
 
@@ -46,7 +49,7 @@ struct Wrap;
 template <class R, class... A, R (**Real)(A...), bool Draw>
 struct Wrap<R (*)(A...), Real, Draw> {
   static R Call(A... a) {
-    ++stats.calls;
+    if (!stats.calls++) stats.firstCall = std::chrono::steady_clock::now();
     if (Draw) ++stats.draws;
     return (*Real)(a...);
   }
@@ -80,6 +83,8 @@ void SDL_GL_SwapWindow(SDL_Window* w) {
   using Swap = void (*)(SDL_Window*);
   static Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
   const auto before = std::chrono::steady_clock::now();
+  stats.drawMs.push_back(
+      stats.calls ? std::chrono::duration<double, std::milli>(before - stats.firstCall).count() : 0);
   real(w);
   const auto now = std::chrono::steady_clock::now();
   stats.swapMs.push_back(std::chrono::duration<double, std::milli>(now - before).count());

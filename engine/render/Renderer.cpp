@@ -7,6 +7,7 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
@@ -217,6 +218,8 @@ bool Renderer::Init(const Options& options, std::string& error) {
   outlineBatches_.reserve(64);
   outlineWidths_.reserve(64);
   blendedBatches_.reserve(256);
+  blendedBounds_.reserve(256);
+  itemBatch_.reserve(512);
   uiBatches_.reserve(256);
   uiQuads_.reserve(256);
   outlines_.reserve(64);
@@ -416,6 +419,79 @@ void Renderer::AppendBatches(const std::vector<Item>& items, std::vector<Batch>&
   }
 }
 
+glm::vec4 Renderer::ScreenBounds(const Item& it, const glm::mat4& viewProj) const {
+  // The corners of a box about the bounding sphere, projected: a rectangle
+  // (normalised device units) that holds every pixel the part can touch.
+  const float r = meshRadius_[it.mesh];
+  const glm::mat4 m = viewProj * it.inst.model;
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec4 clip = m * glm::vec4(i & 1 ? r : -r, i & 2 ? r : -r, i & 4 ? r : -r, 1);
+    if (clip.w <= 1e-6f) return {-1e30f, -1e30f, 1e30f, 1e30f};  // reaches behind the eye
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    lo = glm::min(lo, ndc);
+    hi = glm::max(hi, ndc);
+  }
+  const glm::vec2 margin = 4.0f / viewport_;  // two pixels of rounding either way
+  return {lo - margin, hi + margin};
+}
+
+void Renderer::AppendBlendedBatches(const glm::mat4& viewProj) {
+  // Far to near, but a part may join an earlier batch like it when nothing
+  // drawn in between covers any of its pixels: blending order only matters
+  // where pictures overlap.
+  const auto overlaps = [](const glm::vec4& a, const glm::vec4& b) {
+    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+  };
+  const size_t firstBatch = blendedBatches_.size();
+  blendedBounds_.clear();
+  itemBatch_.clear();
+  for (const Item& it : blended_) {
+    const glm::vec4 bounds = ScreenBounds(it, viewProj);
+    const bool tile = it.kind == Kind::Mesh;
+    int target = -1;
+    for (size_t j = blendedBatches_.size(); j-- > firstBatch;) {
+      const Batch& b = blendedBatches_[j];
+      if (b.mesh == it.mesh && b.part == it.part && b.texture == it.texture && b.tile == tile &&
+          b.mirrored == it.mirrored) {
+        target = int(j);
+        break;
+      }
+      if (overlaps(bounds, blendedBounds_[j - firstBatch])) break;
+    }
+    if (target < 0) {
+      Batch b;
+      b.mesh = it.mesh;
+      b.part = it.part;
+      b.texture = it.texture;
+      b.tile = tile;
+      b.cull = tile;
+      b.mirrored = it.mirrored;
+      blendedBatches_.push_back(b);
+      blendedBounds_.push_back(bounds);
+      target = int(blendedBatches_.size() - 1);
+    } else {
+      glm::vec4& u = blendedBounds_[size_t(target) - firstBatch];
+      u = {glm::min(glm::vec2(u), glm::vec2(bounds)),
+           glm::max(glm::vec2(u.z, u.w), glm::vec2(bounds.z, bounds.w))};
+    }
+    ++blendedBatches_[size_t(target)].count;
+    itemBatch_.push_back(target);
+  }
+  // Each batch's instances side by side, in the order its parts came.
+  int next = int(instances_.size());
+  for (size_t j = firstBatch; j < blendedBatches_.size(); ++j) {
+    blendedBatches_[j].first = next;
+    next += blendedBatches_[j].count;
+    blendedBatches_[j].count = 0;
+  }
+  instances_.resize(size_t(next));
+  for (size_t i = 0; i < blended_.size(); ++i) {
+    Batch& b = blendedBatches_[size_t(itemBatch_[i])];
+    instances_[size_t(b.first + b.count++)] = blended_[i].inst;
+  }
+}
+
 void Renderer::BuildOutlines() {
   // A grown copy of each outlined mesh, in the outline's colour, unlit.
   for (const Outline* o : outlines_) {
@@ -598,7 +674,7 @@ void Renderer::DrawFrame() {
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
     if (!lit)
       for (Item& it : blended_) it.inst.params.y = 0;
-    AppendBatches(blended_, blendedBatches_);
+    AppendBlendedBatches(viewProj);
   }
   CollectUi();
   UploadInstances();

@@ -124,6 +124,9 @@ class Renderer : public EngineSystem {
   [[nodiscard]] unsigned MaterialTextureId(const Material& m);
   // Appends items (in the given order) as batches of neighbours that share state.
   void AppendBatches(const std::vector<Item>& items, std::vector<Batch>& out);
+  // See-through parts in their far-to-near order, batched where that order cannot show.
+  void AppendBlendedBatches(const glm::mat4& viewProj);
+  [[nodiscard]] glm::vec4 ScreenBounds(const Item& item, const glm::mat4& viewProj) const;
   void BuildOutlines();
   void UploadInstances();
   void DrawBatches(std::span<const Batch> batches);
@@ -167,7 +170,9 @@ class Renderer : public EngineSystem {
   std::vector<Item> blended_;
   std::vector<Instance> instances_;
   std::vector<Batch> opaqueBatches_, outlineBatches_, blendedBatches_, uiBatches_;
-  std::vector<float> outlineWidths_;  // per outline batch
+  std::vector<float> outlineWidths_;      // per outline batch
+  std::vector<glm::vec4> blendedBounds_;  // per blended batch: what its parts cover on screen
+  std::vector<int> itemBatch_;            // per blended item
   std::vector<UiQuad> uiQuads_;
   std::vector<const Outline*> outlines_;
   std::vector<MeshRenderer*> outlined_;
