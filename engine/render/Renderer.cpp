@@ -218,7 +218,7 @@ bool Renderer::Init(const Options& options, std::string& error) {
   outlineBatches_.reserve(64);
   outlineWidths_.reserve(64);
   blendedBatches_.reserve(256);
-  blendedBounds_.reserve(256);
+  batchBounds_.reserve(256);
   itemBatch_.reserve(512);
   uiBatches_.reserve(256);
   uiQuads_.reserve(256);
@@ -436,28 +436,29 @@ glm::vec4 Renderer::ScreenBounds(const Item& it, const glm::mat4& viewProj) cons
   return {lo - margin, hi + margin};
 }
 
-void Renderer::AppendBlendedBatches(const glm::mat4& viewProj) {
-  // Far to near, but a part may join an earlier batch like it when nothing
-  // drawn in between covers any of its pixels: blending order only matters
-  // where pictures overlap.
+void Renderer::AppendOrderedBatches(const std::vector<Item>& items, const glm::mat4& viewProj,
+                                    std::vector<Batch>& out) {
+  // In the given order, but a part may join an earlier batch like it when
+  // nothing drawn in between covers any of its pixels: blending order only
+  // matters where pictures overlap.
   const auto overlaps = [](const glm::vec4& a, const glm::vec4& b) {
     return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
   };
-  const size_t firstBatch = blendedBatches_.size();
-  blendedBounds_.clear();
+  const size_t firstBatch = out.size();
+  batchBounds_.clear();
   itemBatch_.clear();
-  for (const Item& it : blended_) {
+  for (const Item& it : items) {
     const glm::vec4 bounds = ScreenBounds(it, viewProj);
     const bool tile = it.kind == Kind::Mesh;
     int target = -1;
-    for (size_t j = blendedBatches_.size(); j-- > firstBatch;) {
-      const Batch& b = blendedBatches_[j];
+    for (size_t j = out.size(); j-- > firstBatch;) {
+      const Batch& b = out[j];
       if (b.mesh == it.mesh && b.part == it.part && b.texture == it.texture && b.tile == tile &&
           b.mirrored == it.mirrored) {
         target = int(j);
         break;
       }
-      if (overlaps(bounds, blendedBounds_[j - firstBatch])) break;
+      if (overlaps(bounds, batchBounds_[j - firstBatch])) break;
     }
     if (target < 0) {
       Batch b;
@@ -467,28 +468,28 @@ void Renderer::AppendBlendedBatches(const glm::mat4& viewProj) {
       b.tile = tile;
       b.cull = tile;
       b.mirrored = it.mirrored;
-      blendedBatches_.push_back(b);
-      blendedBounds_.push_back(bounds);
-      target = int(blendedBatches_.size() - 1);
+      out.push_back(b);
+      batchBounds_.push_back(bounds);
+      target = int(out.size() - 1);
     } else {
-      glm::vec4& u = blendedBounds_[size_t(target) - firstBatch];
+      glm::vec4& u = batchBounds_[size_t(target) - firstBatch];
       u = {glm::min(glm::vec2(u), glm::vec2(bounds)),
            glm::max(glm::vec2(u.z, u.w), glm::vec2(bounds.z, bounds.w))};
     }
-    ++blendedBatches_[size_t(target)].count;
+    ++out[size_t(target)].count;
     itemBatch_.push_back(target);
   }
   // Each batch's instances side by side, in the order its parts came.
   int next = int(instances_.size());
-  for (size_t j = firstBatch; j < blendedBatches_.size(); ++j) {
-    blendedBatches_[j].first = next;
-    next += blendedBatches_[j].count;
-    blendedBatches_[j].count = 0;
+  for (size_t j = firstBatch; j < out.size(); ++j) {
+    out[j].first = next;
+    next += out[j].count;
+    out[j].count = 0;
   }
   instances_.resize(size_t(next));
-  for (size_t i = 0; i < blended_.size(); ++i) {
-    Batch& b = blendedBatches_[size_t(itemBatch_[i])];
-    instances_[size_t(b.first + b.count++)] = blended_[i].inst;
+  for (size_t i = 0; i < items.size(); ++i) {
+    Batch& b = out[size_t(itemBatch_[i])];
+    instances_[size_t(b.first + b.count++)] = items[i].inst;
   }
 }
 
@@ -674,7 +675,7 @@ void Renderer::DrawFrame() {
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
     if (!lit)
       for (Item& it : blended_) it.inst.params.y = 0;
-    AppendBlendedBatches(viewProj);
+    AppendOrderedBatches(blended_, viewProj, blendedBatches_);
   }
   CollectUi();
   UploadInstances();
@@ -725,7 +726,9 @@ void Renderer::DrawFrame() {
 }
 
 void Renderer::AddUiQuad(glm::vec4 rect, glm::vec4 color, unsigned texture, glm::vec4 uvRect, float arc) {
-  UiQuad q;
+  Item q;
+  q.kind = Kind::Sprite;  // clamped, both sides
+  q.mesh = int(PrimitiveMesh::Quad);
   q.inst.model = glm::translate(glm::mat4(1), glm::vec3(rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f, 0)) *
                  glm::scale(glm::mat4(1), glm::vec3(rect.z, rect.w, 1));
   q.inst.color = color;
@@ -792,6 +795,7 @@ void Renderer::AddUiText(const Text& text, glm::vec4 rect, float canvasScale, fl
 
 void Renderer::CollectUi() {
   uiQuads_.clear();
+  uiProjection_ = glm::ortho(0.0f, viewport_.x, 0.0f, viewport_.y, -1.0f, 1.0f);
   UiSystem* ui = UiSystem::Current();
   if (!ui) return;
   const std::vector<GameObject*>& order = ui->DrawOrder();
@@ -816,25 +820,12 @@ void Renderer::CollectUi() {
       AddUiText(*text, rect, canvasScale, ownScale, text == editing);
     }
   }
-  // Neighbours with the same picture share a draw; instances keep their order.
-  for (const UiQuad& q : uiQuads_) {
-    if (uiBatches_.empty() || uiBatches_.back().texture != q.texture) {
-      Batch b;
-      b.first = int(instances_.size());
-      b.mesh = int(PrimitiveMesh::Quad);
-      b.texture = q.texture;
-      b.tile = false;
-      b.cull = false;
-      uiBatches_.push_back(b);
-    }
-    instances_.push_back(q.inst);
-    ++uiBatches_.back().count;
-  }
+  // Painted in order; quads that share a picture and nothing between them covers share a draw.
+  AppendOrderedBatches(uiQuads_, uiProjection_, uiBatches_);
 }
 
 void Renderer::DrawUi() {
   if (uiBatches_.empty()) return;
-  uiProjection_ = glm::ortho(0.0f, viewport_.x, 0.0f, viewport_.y, -1.0f, 1.0f);
   gl::UniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(uiProjection_));
   gl::Uniform1f(su_.outline, 0);
   gl::Disable(GL_DEPTH_TEST);

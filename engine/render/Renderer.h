@@ -89,10 +89,6 @@ class Renderer : public EngineSystem {
     bool cull = true;  // sprites and labels read from both sides
     bool mirrored = false;
   };
-  struct UiQuad {
-    Instance inst;
-    unsigned texture = 0;
-  };
   struct ParticleVertex {
     glm::vec3 position;
     glm::vec4 color;
@@ -124,8 +120,10 @@ class Renderer : public EngineSystem {
   [[nodiscard]] unsigned MaterialTextureId(const Material& m);
   // Appends items (in the given order) as batches of neighbours that share state.
   void AppendBatches(const std::vector<Item>& items, std::vector<Batch>& out);
-  // See-through parts in their far-to-near order, batched where that order cannot show.
-  void AppendBlendedBatches(const glm::mat4& viewProj);
+  // Parts painted in the given order (see-through ones far to near, the UI),
+  // batched where that order cannot show.
+  void AppendOrderedBatches(const std::vector<Item>& items, const glm::mat4& viewProj,
+                            std::vector<Batch>& out);
   [[nodiscard]] glm::vec4 ScreenBounds(const Item& item, const glm::mat4& viewProj) const;
   void BuildOutlines();
   void UploadInstances();
@@ -170,10 +168,10 @@ class Renderer : public EngineSystem {
   std::vector<Item> blended_;
   std::vector<Instance> instances_;
   std::vector<Batch> opaqueBatches_, outlineBatches_, blendedBatches_, uiBatches_;
-  std::vector<float> outlineWidths_;      // per outline batch
-  std::vector<glm::vec4> blendedBounds_;  // per blended batch: what its parts cover on screen
-  std::vector<int> itemBatch_;            // per blended item
-  std::vector<UiQuad> uiQuads_;
+  std::vector<float> outlineWidths_;    // per outline batch
+  std::vector<glm::vec4> batchBounds_;  // per ordered batch: what its parts cover on screen
+  std::vector<int> itemBatch_;          // per ordered item
+  std::vector<Item> uiQuads_;
   std::vector<const Outline*> outlines_;
   std::vector<MeshRenderer*> outlined_;
   std::vector<const ParticleEffect*> effects_;
