@@ -36,6 +36,8 @@ namespace eng::gl {
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer)             \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray) \
   X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)                                  \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced, glDrawElementsInstanced)       \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor, glVertexAttribDivisor)             \
   X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                                        \
   X(PFNGLCREATESHADERPROC, CreateShader, glCreateShader)                                  \
   X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)                                  \
@@ -64,7 +66,11 @@ namespace eng::gl {
   X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                                        \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                               \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)                            \
-  X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)
+  X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                               \
+  X(PFNGLGENSAMPLERSPROC, GenSamplers, glGenSamplers)                                     \
+  X(PFNGLBINDSAMPLERPROC, BindSampler, glBindSampler)                                     \
+  X(PFNGLSAMPLERPARAMETERIPROC, SamplerParameteri, glSamplerParameteri)                   \
+  X(PFNGLDELETESAMPLERSPROC, DeleteSamplers, glDeleteSamplers)
 
 #define ENG_GL_DECLARE(type, name, symbol) extern type name;
 ENG_GL_FUNCTIONS(ENG_GL_DECLARE)

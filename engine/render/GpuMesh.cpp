@@ -40,13 +40,26 @@ void GpuMesh::Upload(const MeshData& data) {
   secondPart_ = int(data.secondPart);
 }
 
-void GpuMesh::Draw(int part) const {
-  int first = 0, count = indexCount_;
+void GpuMesh::Range(int part, int& first, int& count) const {
+  first = 0;
+  count = indexCount_;
   if (part == 0 && secondPart_ > 0) count = secondPart_;
   if (part == 1) {
     first = secondPart_;
     count = indexCount_ - secondPart_;
   }
+}
+
+void GpuMesh::DrawInstanced(int part, int instances) const {
+  int first = 0, count = 0;
+  Range(part, first, count);
+  gl::DrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                            reinterpret_cast<void*>(uintptr_t(first) * sizeof(uint16_t)), instances);
+}
+
+void GpuMesh::Draw(int part) const {
+  int first = 0, count = 0;
+  Range(part, first, count);
   gl::BindVertexArray(vao_);
   gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
                    reinterpret_cast<void*>(uintptr_t(first) * sizeof(uint16_t)));

@@ -15,9 +15,14 @@ class GpuMesh {
   // The whole mesh, or one part of it: part 0 runs up to the second part's
   // start, part 1 from there (a one-part mesh has only part 0).
   void Draw(int part = -1) const;
+  // count copies of a part with the vertex array already bound (see Vao).
+  void DrawInstanced(int part, int count) const;
+  [[nodiscard]] unsigned Vao() const { return vao_; }
   [[nodiscard]] bool HasSecondPart() const { return secondPart_ > 0; }
 
  private:
+  void Range(int part, int& first, int& count) const;
+
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   int indexCount_ = 0;
   int secondPart_ = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
@@ -32,27 +33,38 @@ const char* kSurfaceVertex = R"(
 in vec3 aPos;
 in vec3 aNormal;
 in vec2 aUv;
-uniform mat4 uMvp;
-uniform mat3 uNormalMat;
-uniform vec4 uUvRect;
+in mat4 aModel;
+in vec4 aInstColor;
+in vec4 aInstUv;
+in vec4 aInstParams;
+uniform mat4 uViewProj;
 uniform float uOutline;
 uniform vec2 uViewport;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vShapeUv;
+out vec4 vColor;
+flat out vec2 vParams;
 void main() {
-  vec4 clip = uMvp * vec4(aPos, 1.0);
+  vec4 clip = uViewProj * (aModel * vec4(aPos, 1.0));
   if (uOutline > 0.0) {
     // Push away from the projected centre: a rim of even width around convex shapes.
-    vec4 centre = uMvp * vec4(0.0, 0.0, 0.0, 1.0);
+    vec4 centre = uViewProj * aModel[3];
     vec2 dir = (clip.xy / clip.w - centre.xy / centre.w) * uViewport;
     float len = length(dir);
     if (len > 1e-4) clip.xy += dir / len * uOutline * 2.0 / uViewport * clip.w;
   }
   gl_Position = clip;
-  vNormal = uNormalMat * aNormal;
-  vUv = uUvRect.xy + aUv * uUvRect.zw;
+  // The inverse transpose up to a positive factor (the cofactors): right for
+  // scaled boxes, and the length goes in the fragment's normalize.
+  mat3 m = mat3(aModel);
+  mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  float det = dot(m[0], cofactors[0]);
+  vNormal = cofactors * aNormal * (det < 0.0 ? -1.0 : 1.0);
+  vUv = aInstUv.xy + aUv * aInstUv.zw;
   vShapeUv = aUv;
+  vColor = aInstColor;
+  vParams = aInstParams.xy;
 }
 )";
 
@@ -60,23 +72,22 @@ const char* kSurfaceFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec2 vShapeUv;
-uniform vec4 uColor;
+in vec4 vColor;
+flat in vec2 vParams;
 uniform sampler2D uTex;
-uniform float uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform float uAmbient;
-uniform float uArc;
 out vec4 fragColor;
 void main() {
-  if (uArc < 360.0) {
+  if (vParams.x < 360.0) {
     vec2 p = vShapeUv - 0.5;
     float a = degrees(atan(p.x, p.y));
     if (a < 0.0) a += 360.0;
-    if (a > uArc) discard;
+    if (a > vParams.x) discard;
   }
-  vec4 c = uColor * texture(uTex, vUv);
-  if (uLit > 0.5) {
+  vec4 c = vColor * texture(uTex, vUv);
+  if (vParams.y > 0.5) {
     float d = max(dot(normalize(vNormal), uLightDir), 0.0);
     c.rgb *= vec3(uAmbient) + uLightColor * d;
   }
@@ -115,19 +126,23 @@ constexpr int kWorldTextRasterSize = 64;
 // Our meshes wind counter-clockwise about their outward normals; the camera's
 // mirrored x turns that clockwise on screen.
 constexpr GLenum kFrontFace = GL_CW;
-
-// Meshes tile their texture (offsets scroll it); pictures and labels must not
-// bleed their opposite edge into their border.
-void BindTexture(unsigned id, bool tile) {
-  gl::BindTexture(GL_TEXTURE_2D, id);
-  const GLint wrap = tile ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-}
+constexpr GLenum kMirroredFrontFace = GL_CCW;
 
 void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 bool Visible(const Component& c) { return c.enabled(); }
+
+bool Mirrored(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
+
+unsigned MakeSampler(GLint wrap) {
+  unsigned s = 0;
+  gl::GenSamplers(1, &s);
+  gl::SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::SamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+  gl::SamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+  return s;
+}
 
 }  // namespace
 
@@ -135,6 +150,9 @@ Renderer::~Renderer() {
   if (particleVao_ && gl::DeleteVertexArrays) {
     gl::DeleteVertexArrays(1, &particleVao_);
     gl::DeleteBuffers(1, &particleVbo_);
+    gl::DeleteBuffers(1, &instanceVbo_);
+    gl::DeleteSamplers(1, &repeatSampler_);
+    gl::DeleteSamplers(1, &clampSampler_);
   }
 }
 
@@ -151,12 +169,26 @@ bool Renderer::Init(const Options& options, std::string& error) {
   if (!surface_.Build(kSurfaceVertex, kSurfaceFragment, gles_, error)) return false;
   if (!points_.Build(kPointVertex, kPointFragment, gles_, error)) return false;
   const auto& s = surface_;
-  su_ = {s.Uniform("uMvp"),      s.Uniform("uNormalMat"),  s.Uniform("uUvRect"),  s.Uniform("uOutline"),
-         s.Uniform("uViewport"), s.Uniform("uColor"),      s.Uniform("uTex"),     s.Uniform("uLit"),
-         s.Uniform("uLightDir"), s.Uniform("uLightColor"), s.Uniform("uAmbient"), s.Uniform("uArc")};
+  su_ = {s.Uniform("uViewProj"), s.Uniform("uOutline"),    s.Uniform("uViewport"), s.Uniform("uTex"),
+         s.Uniform("uLightDir"), s.Uniform("uLightColor"), s.Uniform("uAmbient")};
   pointViewProj_ = points_.Uniform("uViewProj");
   pointScale_ = points_.Uniform("uPointScale");
-  for (int i = 0; i < 5; ++i) meshes_[i].Upload(MeshData::Build(PrimitiveMesh(i)));
+
+  // Every mesh reads its copies' matrices, colours and switches from one
+  // buffer; each batch points the per-instance slots at its own range.
+  gl::GenBuffers(1, &instanceVbo_);
+  for (int i = 0; i < 5; ++i) {
+    const MeshData data = MeshData::Build(PrimitiveMesh(i));
+    for (const auto& v : data.vertices) meshRadius_[i] = std::max(meshRadius_[i], glm::length(v.position));
+    meshes_[i].Upload(data);
+    gl::BindVertexArray(meshes_[i].Vao());
+    for (unsigned slot = ShaderProgram::kModel; slot <= ShaderProgram::kInstanceParams; ++slot) {
+      gl::EnableVertexAttribArray(slot);
+      gl::VertexAttribDivisor(slot, 1);
+    }
+  }
+  repeatSampler_ = MakeSampler(GL_REPEAT);
+  clampSampler_ = MakeSampler(GL_CLAMP_TO_EDGE);
 
   gl::GenVertexArrays(1, &particleVao_);
   gl::GenBuffers(1, &particleVbo_);
@@ -181,45 +213,101 @@ bool Renderer::Init(const Options& options, std::string& error) {
 
   opaque_.reserve(1024);
   blended_.reserve(512);
+  instances_.reserve(2048);
+  opaqueBatches_.reserve(256);
+  outlineBatches_.reserve(64);
+  outlineWidths_.reserve(64);
+  blendedBatches_.reserve(256);
+  batchBounds_.reserve(256);
+  itemBatch_.reserve(512);
+  uiBatches_.reserve(256);
+  uiQuads_.reserve(256);
   outlines_.reserve(64);
   outlined_.reserve(64);
   effects_.reserve(64);
   particleVerts_.reserve(1024);
+  roles_.reserve(128);
   ready_ = true;
   return true;
 }
 
+Renderer::Role Renderer::RoleOf(const Component& c) {
+  // One virtual call and a lookup per component; the casts run once per class.
+  const char* type = c.TypeName();
+  if (auto it = roles_.find(type); it != roles_.end()) return it->second;
+  Role role = Role::Other;
+  if (dynamic_cast<const Canvas*>(&c) || dynamic_cast<const RectTransform*>(&c))
+    role = Role::Ui;
+  else if (dynamic_cast<const MeshRenderer*>(&c))
+    role = Role::Mesh;
+  else if (dynamic_cast<const SpriteRenderer*>(&c))
+    role = Role::Sprite;
+  else if (dynamic_cast<const Text*>(&c))
+    role = Role::Text;
+  else if (dynamic_cast<const Outline*>(&c))
+    role = Role::Outline;
+  else if (dynamic_cast<const ParticleEffect*>(&c))
+    role = Role::Particles;
+  else if (dynamic_cast<const Light*>(&c))
+    role = Role::Light;
+  roles_.emplace(type, role);
+  return role;
+}
+
+bool Renderer::InView(const glm::mat4& model, float radius) const {
+  const glm::vec3 centre(model[3]);
+  const float scale = std::max(
+      {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+  const float r = radius * scale;
+  for (const glm::vec4& p : frustum_)
+    if (glm::dot(glm::vec3(p), centre) + p.w < -r) return false;
+  return true;
+}
+
+unsigned Renderer::MaterialTextureId(const Material& m) {
+  // Resolved once per material; looked up again only when its texture name changes.
+  MaterialTexture& t = materialTextures_[&m];
+  if (!t.id || t.name != m.mainTexture) {
+    t.name = m.mainTexture;
+    t.id = textures_->Get(m.mainTexture).id;
+  }
+  return t.id;
+}
+
 void Renderer::AddMesh(const MeshRenderer& mr, const glm::mat4& model) {
+  const int mesh = std::clamp(int(mr.mesh), 0, 4);
+  if (!InView(model, meshRadius_[mesh])) return;
+  const bool mirrored = Mirrored(model);
   // A second material paints a mesh's second part (a cube's top); one
   // material paints it all.
-  const GpuMesh& mesh = meshes_[std::clamp(int(mr.mesh), 0, 4)];
-  if (mr.materials.size() >= 2 && mesh.HasSecondPart()) {
-    AddMeshPart(mr, mesh, model, 0, 0);
-    AddMeshPart(mr, mesh, model, 1, 1);
+  if (mr.materials.size() >= 2 && meshes_[mesh].HasSecondPart()) {
+    AddMeshPart(mr, mesh, model, mirrored, 0, 0);
+    AddMeshPart(mr, mesh, model, mirrored, 1, 1);
   } else {
-    AddMeshPart(mr, mesh, model, 0, -1);
+    AddMeshPart(mr, mesh, model, mirrored, 0, -1);
   }
 }
 
-void Renderer::AddMeshPart(const MeshRenderer& mr, const GpuMesh& mesh, const glm::mat4& model, size_t slot,
-                           int part) {
+void Renderer::AddMeshPart(const MeshRenderer& mr, int mesh, const glm::mat4& model, bool mirrored,
+                           size_t slot, int part) {
   const Material* m = mr.GetMaterial(slot);
   Item it;
   it.kind = Kind::Mesh;
-  it.model = model;
-  it.mesh = &mesh;
+  it.inst.model = model;
+  it.inst.params.y = 1;  // lit, when the scene has a light
+  it.mesh = mesh;
   it.part = part;
-  it.lit = true;
-  it.color = m ? m->color : glm::vec4(1);
+  it.mirrored = mirrored;
+  it.inst.color = m ? m->color : glm::vec4(1);
   if (m) {
-    it.texture = textures_->Get(m->mainTexture).id;
-    it.uvRect = glm::vec4(m->mainTextureOffset, 1, 1);
+    it.texture = MaterialTextureId(*m);
+    it.inst.uvRect = glm::vec4(m->mainTextureOffset, 1, 1);
   } else {
     it.texture = textures_->White().id;
   }
   const glm::vec3 pos(model[3]);
   it.depth = glm::dot(pos - cameraPosition_, cameraForward_);
-  (it.color.a < 0.999f ? blended_ : opaque_).push_back(it);
+  (it.inst.color.a < 0.999f ? blended_ : opaque_).push_back(it);
 }
 
 void Renderer::AddSprite(const SpriteRenderer& sr) {
@@ -230,15 +318,17 @@ void Renderer::AddSprite(const SpriteRenderer& sr) {
   const glm::mat4 rotation = sr.faceCamera ? cameraRotation_ : glm::mat4_cast(t.Rotation());
   Item it;
   it.kind = Kind::Sprite;
-  it.model = glm::translate(glm::mat4(1), t.Position()) * rotation *
-             glm::scale(glm::mat4(1), t.LossyScale() * glm::vec3(size, 1));
-  it.color = sr.color;
+  it.inst.model = glm::translate(glm::mat4(1), t.Position()) * rotation *
+                  glm::scale(glm::mat4(1), t.LossyScale() * glm::vec3(size, 1));
+  if (!InView(it.inst.model, meshRadius_[int(PrimitiveMesh::Quad)])) return;
+  it.inst.color = sr.color;
   it.texture = tex.id;
   if (const Material* m = sr.material.get()) {
-    it.color *= m->color;
-    it.arc = m->GetFloat("_Arc1", 360);
+    it.inst.color *= m->color;
+    it.inst.params.x = m->GetFloat("_Arc1", 360);
   }
-  it.mesh = &meshes_[int(PrimitiveMesh::Quad)];
+  it.mesh = int(PrimitiveMesh::Quad);
+  it.mirrored = Mirrored(it.inst.model);
   it.depth = glm::dot(t.Position() - cameraPosition_, cameraForward_);
   blended_.push_back(it);
 }
@@ -254,11 +344,13 @@ void Renderer::AddWorldText(const Text& text) {
   const float width = height * float(e->texture.width) / float(std::max(1, e->texture.height));
   Item it;
   it.kind = Kind::Text;
-  it.model = glm::translate(glm::mat4(1), t.Position()) * cameraRotation_ *
-             glm::scale(glm::mat4(1), t.LossyScale() * glm::vec3(width, height, 1));
-  it.color = text.color;
+  it.inst.model = glm::translate(glm::mat4(1), t.Position()) * cameraRotation_ *
+                  glm::scale(glm::mat4(1), t.LossyScale() * glm::vec3(width, height, 1));
+  if (!InView(it.inst.model, meshRadius_[int(PrimitiveMesh::Quad)])) return;
+  it.inst.color = text.color;
   it.texture = e->texture.id;
-  it.mesh = &meshes_[int(PrimitiveMesh::Quad)];
+  it.mesh = int(PrimitiveMesh::Quad);
+  it.mirrored = Mirrored(it.inst.model);
   it.depth = glm::dot(t.Position() - cameraPosition_, cameraForward_);
   blended_.push_back(it);
 }
@@ -267,68 +359,232 @@ void Renderer::Collect(GameObject& go, bool underCanvas) {
   if (!go.ActiveSelf() || go.DestroyPending()) return;
   // Text under a canvas or on a UI rectangle belongs to the overlay; elsewhere it is world text.
   bool isUi = underCanvas;
+  bool canvas = false;
   const Text* text = nullptr;
   for (const auto& c : go.Components()) {
     Component* comp = c.get();
-    if (dynamic_cast<Canvas*>(comp) || dynamic_cast<RectTransform*>(comp)) isUi = true;
+    const Role role = RoleOf(*comp);
+    if (role == Role::Ui) {
+      isUi = true;
+      if (!comp->DestroyPending() && dynamic_cast<const Canvas*>(comp)) canvas = true;
+    }
+    // The first light in hierarchy order, switched on or not, as a search for one would find.
+    if (role == Role::Light && !light_ && !comp->DestroyPending()) light_ = static_cast<const Light*>(comp);
     if (!Visible(*comp)) continue;
-    if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
-      AddMesh(*mr, go.GetTransform().WorldMatrix());
-    } else if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) {
-      AddSprite(*sr);
-    } else if (auto* t = dynamic_cast<Text*>(comp)) {
-      text = t;
-    } else if (auto* o = dynamic_cast<Outline*>(comp)) {
-      if (o->width > 0) outlines_.push_back(o);
-    } else if (auto* p = dynamic_cast<ParticleEffect*>(comp)) {
-      effects_.push_back(p);
+    switch (role) {
+      case Role::Mesh:
+        AddMesh(*static_cast<MeshRenderer*>(comp), go.GetTransform().WorldMatrix());
+        break;
+      case Role::Sprite:
+        AddSprite(*static_cast<SpriteRenderer*>(comp));
+        break;
+      case Role::Text:
+        text = static_cast<Text*>(comp);
+        break;
+      case Role::Outline:
+        if (auto* o = static_cast<Outline*>(comp); o->width > 0) outlines_.push_back(o);
+        break;
+      case Role::Particles:
+        effects_.push_back(static_cast<ParticleEffect*>(comp));
+        break;
+      default:
+        break;
     }
   }
   if (text && !isUi) AddWorldText(*text);
-  const bool childrenUnderCanvas = underCanvas || go.GetComponent<Canvas>() != nullptr;
+  const bool childrenUnderCanvas = underCanvas || canvas;
   for (GameObject* ch : go.Children()) Collect(*ch, childrenUnderCanvas);
 }
 
-void Renderer::DrawItem(const Item& it, const glm::mat4& viewProj) {
-  const glm::mat4 mvp = viewProj * it.model;
-  const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(it.model)));
-  gl::UniformMatrix4fv(su_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-  gl::UniformMatrix3fv(su_.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-  gl::Uniform4f(su_.uvRect, it.uvRect.x, it.uvRect.y, it.uvRect.z, it.uvRect.w);
-  gl::Uniform4f(su_.color, it.color.r, it.color.g, it.color.b, it.color.a);
-  gl::Uniform1f(su_.lit, it.lit ? 1.0f : 0.0f);
-  gl::Uniform1f(su_.arc, it.arc);
-  BindTexture(it.texture, it.kind == Kind::Mesh);
-  // A mirrored object turns its triangles inside out.
-  gl::FrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? (kFrontFace == GL_CW ? GL_CCW : GL_CW)
-                                                          : kFrontFace);
-  it.mesh->Draw(it.part);
+void Renderer::AppendBatches(const std::vector<Item>& items, std::vector<Batch>& out) {
+  for (const Item& it : items) {
+    const bool tile = it.kind == Kind::Mesh;
+    Batch* last = out.empty() ? nullptr : &out.back();
+    if (!last || last->mesh != it.mesh || last->part != it.part || last->texture != it.texture ||
+        last->tile != tile || last->mirrored != it.mirrored ||
+        last->first + last->count != int(instances_.size())) {
+      Batch b;
+      b.first = int(instances_.size());
+      b.mesh = it.mesh;
+      b.part = it.part;
+      b.texture = it.texture;
+      b.tile = tile;
+      b.cull = tile;
+      b.mirrored = it.mirrored;
+      out.push_back(b);
+      last = &out.back();
+    }
+    instances_.push_back(it.inst);
+    ++last->count;
+  }
 }
 
-void Renderer::DrawOutlines(const glm::mat4& viewProj) {
-  if (outlines_.empty()) return;
-  gl::CullFace(GL_FRONT);  // the back of a grown copy shows only as a rim
-  gl::BindTexture(GL_TEXTURE_2D, textures_->White().id);
-  gl::Uniform1f(su_.lit, 0);
-  gl::Uniform1f(su_.arc, 360);
-  gl::Uniform4f(su_.uvRect, 0, 0, 1, 1);
+glm::vec4 Renderer::ScreenBounds(const Item& it, const glm::mat4& viewProj) const {
+  // The corners of a box about the bounding sphere, projected: a rectangle
+  // (normalised device units) that holds every pixel the part can touch.
+  const float r = meshRadius_[it.mesh];
+  const glm::mat4 m = viewProj * it.inst.model;
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec4 clip = m * glm::vec4(i & 1 ? r : -r, i & 2 ? r : -r, i & 4 ? r : -r, 1);
+    if (clip.w <= 1e-6f) return {-1e30f, -1e30f, 1e30f, 1e30f};  // reaches behind the eye
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    lo = glm::min(lo, ndc);
+    hi = glm::max(hi, ndc);
+  }
+  const glm::vec2 margin = 4.0f / viewport_;  // two pixels of rounding either way
+  return {lo - margin, hi + margin};
+}
+
+void Renderer::AppendOrderedBatches(const std::vector<Item>& items, const glm::mat4& viewProj,
+                                    std::vector<Batch>& out) {
+  // In the given order, but a part may join an earlier batch like it when
+  // nothing drawn in between covers any of its pixels: blending order only
+  // matters where pictures overlap.
+  const auto overlaps = [](const glm::vec4& a, const glm::vec4& b) {
+    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+  };
+  const size_t firstBatch = out.size();
+  batchBounds_.clear();
+  itemBatch_.clear();
+  for (const Item& it : items) {
+    const glm::vec4 bounds = ScreenBounds(it, viewProj);
+    const bool tile = it.kind == Kind::Mesh;
+    int target = -1;
+    for (size_t j = out.size(); j-- > firstBatch;) {
+      const Batch& b = out[j];
+      if (b.mesh == it.mesh && b.part == it.part && b.texture == it.texture && b.tile == tile &&
+          b.mirrored == it.mirrored) {
+        target = int(j);
+        break;
+      }
+      if (overlaps(bounds, batchBounds_[j - firstBatch])) break;
+    }
+    if (target < 0) {
+      Batch b;
+      b.mesh = it.mesh;
+      b.part = it.part;
+      b.texture = it.texture;
+      b.tile = tile;
+      b.cull = tile;
+      b.mirrored = it.mirrored;
+      out.push_back(b);
+      batchBounds_.push_back(bounds);
+      target = int(out.size() - 1);
+    } else {
+      glm::vec4& u = batchBounds_[size_t(target) - firstBatch];
+      u = {glm::min(glm::vec2(u), glm::vec2(bounds)),
+           glm::max(glm::vec2(u.z, u.w), glm::vec2(bounds.z, bounds.w))};
+    }
+    ++out[size_t(target)].count;
+    itemBatch_.push_back(target);
+  }
+  // Each batch's instances side by side, in the order its parts came.
+  int next = int(instances_.size());
+  for (size_t j = firstBatch; j < out.size(); ++j) {
+    out[j].first = next;
+    next += out[j].count;
+    out[j].count = 0;
+  }
+  instances_.resize(size_t(next));
+  for (size_t i = 0; i < items.size(); ++i) {
+    Batch& b = out[size_t(itemBatch_[i])];
+    instances_[size_t(b.first + b.count++)] = items[i].inst;
+  }
+}
+
+void Renderer::BuildOutlines() {
+  // A grown copy of each outlined mesh, in the outline's colour, unlit.
   for (const Outline* o : outlines_) {
     outlined_.clear();
     o->gameObject()->GetComponentsInChildren<MeshRenderer>(outlined_);
-    gl::Uniform1f(su_.outline, o->width);
-    gl::Uniform4f(su_.color, o->color.r, o->color.g, o->color.b, o->color.a);
+    const size_t firstBatch = outlineBatches_.size();
     for (MeshRenderer* mr : outlined_) {
       if (!mr->enabled()) continue;
-      const glm::mat4 model = mr->transform().WorldMatrix();
-      const glm::mat4 mvp = viewProj * model;
-      gl::UniformMatrix4fv(su_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-      gl::FrontFace(glm::determinant(glm::mat3(model)) < 0 ? (kFrontFace == GL_CW ? GL_CCW : GL_CW)
-                                                           : kFrontFace);
-      meshes_[std::clamp(int(mr->mesh), 0, 4)].Draw();
+      Instance inst;
+      inst.model = mr->transform().WorldMatrix();
+      inst.color = o->color;
+      const int mesh = std::clamp(int(mr->mesh), 0, 4);
+      const bool mirrored = Mirrored(inst.model);
+      Batch* last = outlineBatches_.size() > firstBatch ? &outlineBatches_.back() : nullptr;
+      if (!last || last->mesh != mesh || last->mirrored != mirrored ||
+          last->first + last->count != int(instances_.size())) {
+        Batch b;
+        b.first = int(instances_.size());
+        b.mesh = mesh;
+        b.texture = textures_->White().id;
+        b.mirrored = mirrored;
+        outlineBatches_.push_back(b);
+        outlineWidths_.push_back(o->width);
+        last = &outlineBatches_.back();
+      }
+      instances_.push_back(inst);
+      ++last->count;
     }
   }
-  gl::Uniform1f(su_.outline, 0);
-  gl::CullFace(GL_BACK);
+}
+
+void Renderer::UploadInstances() {
+  if (instances_.empty()) return;
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const size_t bytes = instances_.size() * sizeof(Instance);
+  if (instances_.size() > instanceCapacity_) {
+    instanceCapacity_ = instances_.capacity();
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * sizeof(Instance)), nullptr,
+                   GL_STREAM_DRAW);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+  state_.instanceOffset = -1;
+}
+
+void Renderer::DrawBatches(std::span<const Batch> batches) {
+  for (const Batch& b : batches) {
+    const GpuMesh& mesh = meshes_[b.mesh];
+    if (state_.vao != mesh.Vao()) {
+      gl::BindVertexArray(mesh.Vao());
+      state_.vao = mesh.Vao();
+      state_.instanceOffset = -1;
+    }
+    if (state_.instanceOffset != b.first) {
+      // No base instance in GL ES 3.0: the slots point at the batch's range instead.
+      gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+      const uintptr_t base = uintptr_t(b.first) * sizeof(Instance);
+      for (unsigned col = 0; col < 4; ++col)
+        gl::VertexAttribPointer(
+            ShaderProgram::kModel + col, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+            reinterpret_cast<void*>(base + offsetof(Instance, model) + col * sizeof(glm::vec4)));
+      gl::VertexAttribPointer(ShaderProgram::kInstanceColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offsetof(Instance, color)));
+      gl::VertexAttribPointer(ShaderProgram::kInstanceUv, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offsetof(Instance, uvRect)));
+      gl::VertexAttribPointer(ShaderProgram::kInstanceParams, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offsetof(Instance, params)));
+      state_.instanceOffset = b.first;
+    }
+    if (state_.texture != b.texture) {
+      gl::BindTexture(GL_TEXTURE_2D, b.texture);
+      state_.texture = b.texture;
+    }
+    const unsigned sampler = b.tile ? repeatSampler_ : clampSampler_;
+    if (state_.sampler != sampler) {
+      gl::BindSampler(0, sampler);
+      state_.sampler = sampler;
+    }
+    const int cull = b.cull ? 1 : 0;
+    if (state_.cull != cull) {
+      if (b.cull)
+        gl::Enable(GL_CULL_FACE);
+      else
+        gl::Disable(GL_CULL_FACE);
+      state_.cull = cull;
+    }
+    const int front = int(b.mirrored ? kMirroredFrontFace : kFrontFace);
+    if (state_.frontFace != front) {
+      gl::FrontFace(GLenum(front));
+      state_.frontFace = front;
+    }
+    mesh.DrawInstanced(b.part, b.count);
+  }
 }
 
 void Renderer::DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj) {
@@ -342,6 +598,7 @@ void Renderer::DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj) {
   gl::Uniform1f(pointScale_, viewport_.y * proj[1][1] * 0.5f);
   if (!gles_) gl::Enable(GL_PROGRAM_POINT_SIZE);  // always on in GL ES
   gl::BindVertexArray(particleVao_);
+  state_.vao = particleVao_;
   gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo_);
   const size_t bytes = particleVerts_.size() * sizeof(ParticleVertex);
   if (particleVerts_.size() > particleCapacity_) {
@@ -351,6 +608,7 @@ void Renderer::DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj) {
   }
   gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), particleVerts_.data());
   gl::DrawArrays(GL_POINTS, 0, GLsizei(particleVerts_.size()));
+  surface_.Use();
 }
 
 void Renderer::DrawFrame() {
@@ -375,80 +633,112 @@ void Renderer::DrawFrame() {
   blended_.clear();
   outlines_.clear();
   effects_.clear();
+  instances_.clear();
+  opaqueBatches_.clear();
+  outlineBatches_.clear();
+  outlineWidths_.clear();
+  blendedBatches_.clear();
+  uiBatches_.clear();
+  light_ = nullptr;
+  glm::mat4 proj(1), viewProj(1);
+  bool lit = false;
   if (camera_) {
     const Transform& ct = camera_->transform();
     cameraPosition_ = ct.Position();
     cameraForward_ = ct.Forward();
     cameraRotation_ = glm::mat4_cast(ct.Rotation());
+    proj = camera_->ProjectionMatrix();
+    viewProj = proj * camera_->ViewMatrix();
+    // The view volume's planes (inside: dot(plane.xyz, p) + plane.w >= 0), unit normals.
+    const glm::mat4 t = glm::transpose(viewProj);
+    for (int i = 0; i < 6; ++i) {
+      const glm::vec4 p = t[3] + (i % 2 ? -1.0f : 1.0f) * t[i / 2];
+      frustum_[i] = p / std::max(glm::length(glm::vec3(p)), 1e-12f);
+    }
     for (GameObject* root : engine_.Roots()) Collect(*root, false);
+    if (light_ && !light_->enabled()) light_ = nullptr;
+    lit = light_ != nullptr;
 
-    const glm::mat4 proj = camera_->ProjectionMatrix();
-    const glm::mat4 viewProj = proj * camera_->ViewMatrix();
-    const Light* light = engine_.FindObjectOfType<Light>();
-    if (light && !light->enabled()) light = nullptr;
-
-    surface_.Use();
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::Uniform1i(su_.tex, 0);
-    gl::Uniform2f(su_.viewport, viewport_.x, viewport_.y);
-    gl::Uniform1f(su_.outline, 0);
-    gl::Uniform1f(su_.ambient, light ? kAmbient : 1.0f);
-    if (light) {
-      const glm::vec3 toLight = -light->transform().Forward();
-      const glm::vec3 c = glm::vec3(light->color) * light->intensity * (1 - kAmbient);
-      gl::Uniform3f(su_.lightDir, toLight.x, toLight.y, toLight.z);
-      gl::Uniform3f(su_.lightColor, c.r, c.g, c.b);
-    }
-    const bool lit = light != nullptr;
-
-    gl::Enable(GL_DEPTH_TEST);
-    gl::DepthFunc(GL_LEQUAL);
-    gl::Enable(GL_CULL_FACE);
-    gl::CullFace(GL_BACK);
-    gl::Disable(GL_BLEND);
-    for (Item& it : opaque_) {
-      it.lit = it.lit && lit;
-      DrawItem(it, viewProj);
-    }
-    DrawOutlines(viewProj);
-
+    // Opaque parts by mesh, part, texture and winding, so copies share a draw.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+      if (a.mesh != b.mesh) return a.mesh < b.mesh;
+      if (a.part != b.part) return a.part < b.part;
+      if (a.texture != b.texture) return a.texture < b.texture;
+      return a.mirrored < b.mirrored;
+    });
+    if (!lit)
+      for (Item& it : opaque_) it.inst.params.y = 0;
+    AppendBatches(opaque_, opaqueBatches_);
+    BuildOutlines();
     // See-through things last, far to near, without writing depth.
     std::sort(blended_.begin(), blended_.end(),
               [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    if (!lit)
+      for (Item& it : blended_) it.inst.params.y = 0;
+    AppendOrderedBatches(blended_, viewProj, blendedBatches_);
+  }
+  CollectUi();
+  UploadInstances();
+  surface_.Use();
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::Uniform1i(su_.tex, 0);
+  gl::Uniform2f(su_.viewport, viewport_.x, viewport_.y);
+  gl::Uniform1f(su_.outline, 0);
+  state_ = DrawState{};
+  gl::FrontFace(kFrontFace);
+  state_.frontFace = int(kFrontFace);
+  if (camera_) {
+    gl::UniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl::Uniform1f(su_.ambient, lit ? kAmbient : 1.0f);
+    if (light_) {
+      const glm::vec3 toLight = -light_->transform().Forward();
+      const glm::vec3 c = glm::vec3(light_->color) * light_->intensity * (1 - kAmbient);
+      gl::Uniform3f(su_.lightDir, toLight.x, toLight.y, toLight.z);
+      gl::Uniform3f(su_.lightColor, c.r, c.g, c.b);
+    }
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Enable(GL_CULL_FACE);
+    state_.cull = 1;
+    gl::CullFace(GL_BACK);
+    gl::Disable(GL_BLEND);
+    DrawBatches(opaqueBatches_);
+    if (!outlineBatches_.empty()) {
+      gl::CullFace(GL_FRONT);  // the back of a grown copy shows only as a rim
+      for (size_t i = 0; i < outlineBatches_.size(); ++i) {
+        gl::Uniform1f(su_.outline, outlineWidths_[i]);
+        DrawBatches(std::span<const Batch>(&outlineBatches_[i], 1));
+      }
+      gl::Uniform1f(su_.outline, 0);
+      gl::CullFace(GL_BACK);
+    }
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
-    for (Item& it : blended_) {
-      if (it.kind == Kind::Mesh) {
-        it.lit = it.lit && lit;
-        gl::Enable(GL_CULL_FACE);
-      } else {
-        gl::Disable(GL_CULL_FACE);  // sprites and labels read from both sides
-      }
-      DrawItem(it, viewProj);
-    }
+    DrawBatches(blendedBatches_);
     DrawParticles(viewProj, proj);
     gl::DepthMask(GL_TRUE);
   }
   DrawUi();
+  gl::BindSampler(0, 0);
   gl::BindVertexArray(0);
   text_.Trim(engine_.GetTime().frameCount);
 }
 
-void Renderer::DrawUiQuad(glm::vec4 rect, glm::vec4 color, unsigned texture, glm::vec4 uvRect, float arc) {
-  const glm::mat4 model =
-      glm::translate(glm::mat4(1), glm::vec3(rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f, 0)) *
-      glm::scale(glm::mat4(1), glm::vec3(rect.z, rect.w, 1));
-  const glm::mat4 mvp = uiProjection_ * model;
-  gl::UniformMatrix4fv(su_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-  gl::Uniform4f(su_.uvRect, uvRect.x, uvRect.y, uvRect.z, uvRect.w);
-  gl::Uniform4f(su_.color, color.r, color.g, color.b, color.a);
-  gl::Uniform1f(su_.arc, arc);
-  BindTexture(texture, false);
-  meshes_[int(PrimitiveMesh::Quad)].Draw();
+void Renderer::AddUiQuad(glm::vec4 rect, glm::vec4 color, unsigned texture, glm::vec4 uvRect, float arc) {
+  Item q;
+  q.kind = Kind::Sprite;  // clamped, both sides
+  q.mesh = int(PrimitiveMesh::Quad);
+  q.inst.model = glm::translate(glm::mat4(1), glm::vec3(rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f, 0)) *
+                 glm::scale(glm::mat4(1), glm::vec3(rect.z, rect.w, 1));
+  q.inst.color = color;
+  q.inst.uvRect = uvRect;
+  q.inst.params = glm::vec4(arc, 0, 0, 0);
+  q.texture = texture;
+  uiQuads_.push_back(q);
 }
 
-void Renderer::DrawUiImage(const Image& image, glm::vec4 rect) {
+void Renderer::AddUiImage(const Image& image, glm::vec4 rect) {
   const TextureCache::Texture& tex = textures_->Get(image.sprite);
   if (image.preserveAspect && tex.fromFile && tex.height > 0 && rect.w > 0) {
     const float aspect = float(tex.width) / float(tex.height);
@@ -475,10 +765,10 @@ void Renderer::DrawUiImage(const Image& image, glm::vec4 rect) {
       break;
   }
   if (rect.z <= 0 || rect.w <= 0) return;
-  DrawUiQuad(rect, image.DrawColor(), tex.id, uv, arc);
+  AddUiQuad(rect, image.DrawColor(), tex.id, uv, arc);
 }
 
-void Renderer::DrawUiText(const Text& text, glm::vec4 rect, float canvasScale, float ownScale, bool caret) {
+void Renderer::AddUiText(const Text& text, glm::vec4 rect, float canvasScale, float ownScale, bool caret) {
   if (!haveFont_) return;
   // Rasterised at the canvas size only; a scale tween on the label stretches the quad
   // instead of making a texture per frame.
@@ -493,51 +783,55 @@ void Renderer::DrawUiText(const Text& text, glm::vec4 rect, float canvasScale, f
   const float y = rect.y + (rect.w - size.y) * 0.5f;
   // Whole pixels keep unscaled glyphs sharp.
   if (e)
-    DrawUiQuad({std::round(x), std::round(y), size.x, size.y}, text.color, e->texture.id, {0, 0, 1, 1}, 360);
+    AddUiQuad({std::round(x), std::round(y), size.x, size.y}, text.color, e->texture.id, {0, 0, 1, 1}, 360);
   if (!caret) return;
   // The edit caret after the last character, blinking twice a second.
   if (std::fmod(engine_.GetTime().unscaledTime, 1.0) >= 0.5) return;
   const float height = float(px) * ownScale * 1.1f;
   const float width = std::max(2.0f, std::round(float(px) * 0.08f));
-  DrawUiQuad({std::round(x + size.x + 1), std::round(rect.y + (rect.w - height) * 0.5f), width, height},
-             text.color, textures_->White().id, {0, 0, 1, 1}, 360);
+  AddUiQuad({std::round(x + size.x + 1), std::round(rect.y + (rect.w - height) * 0.5f), width, height},
+            text.color, textures_->White().id, {0, 0, 1, 1}, 360);
 }
 
-void Renderer::DrawUi() {
+void Renderer::CollectUi() {
+  uiQuads_.clear();
+  uiProjection_ = glm::ortho(0.0f, viewport_.x, 0.0f, viewport_.y, -1.0f, 1.0f);
   UiSystem* ui = UiSystem::Current();
   if (!ui) return;
   const std::vector<GameObject*>& order = ui->DrawOrder();
   if (order.empty()) return;
-  uiProjection_ = glm::ortho(0.0f, viewport_.x, 0.0f, viewport_.y, -1.0f, 1.0f);
   // The label of the field being typed into gets the caret.
   const Text* editing = nullptr;
   if (auto* field = dynamic_cast<InputField*>(ui->Selected()); field && field->IsFocused())
     editing = field->textComponent.get();
-  surface_.Use();
-  gl::ActiveTexture(GL_TEXTURE0);
-  gl::Uniform1i(su_.tex, 0);
-  gl::Uniform1f(su_.lit, 0);
-  gl::Uniform1f(su_.outline, 0);
-  gl::Disable(GL_DEPTH_TEST);
-  gl::Disable(GL_CULL_FACE);
-  gl::Enable(GL_BLEND);
-  gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   for (GameObject* go : order) {
     const auto* rt = go->GetComponent<RectTransform>();
     if (!rt) continue;
     const Rect r = rt->ScreenRect();
     const glm::vec4 rect(r.x, r.y, r.width, r.height);
     // Pictures under labels on the same object, as a button with its caption.
-    if (const auto* image = go->GetComponent<Image>(); image && image->enabled()) DrawUiImage(*image, rect);
+    if (const auto* image = go->GetComponent<Image>(); image && image->enabled()) AddUiImage(*image, rect);
     if (const auto* text = go->GetComponent<Text>(); text && text->enabled()) {
       const Canvas* canvas = rt->GetCanvas();
       const float canvasScale = canvas ? canvas->ScaleFactor() : 1.0f;
       // The rectangle's own scale (punches, bounces) as drawn against its laid-out size.
       const glm::vec2 own = rt->Size();
       const float ownScale = own.y > 0 ? r.height / (own.y * canvasScale) : 1.0f;
-      DrawUiText(*text, rect, canvasScale, ownScale, text == editing);
+      AddUiText(*text, rect, canvasScale, ownScale, text == editing);
     }
   }
+  // Painted in order; quads that share a picture and nothing between them covers share a draw.
+  AppendOrderedBatches(uiQuads_, uiProjection_, uiBatches_);
+}
+
+void Renderer::DrawUi() {
+  if (uiBatches_.empty()) return;
+  gl::UniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(uiProjection_));
+  gl::Uniform1f(su_.outline, 0);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Enable(GL_BLEND);
+  gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  DrawBatches(uiBatches_);
   gl::Enable(GL_DEPTH_TEST);
 }
 

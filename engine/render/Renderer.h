@@ -1,7 +1,9 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -14,6 +16,7 @@ namespace eng {
 
 class Camera;
 class Image;
+class Light;
 class Material;
 class MeshRenderer;
 class Outline;
@@ -58,18 +61,33 @@ class Renderer : public EngineSystem {
   static constexpr float kSpritePixelsPerUnit = 100.0f;
 
  private:
+  // What a component is to the renderer, worked out once per component class.
+  enum class Role { Other, Mesh, Sprite, Text, Outline, Particles, Ui, Light };
   enum class Kind { Mesh, Sprite, Text };
-  struct Item {
-    Kind kind = Kind::Mesh;
+  // Per copy of a mesh, read by the vertex shader (see ShaderProgram's instance slots).
+  struct Instance {
     glm::mat4 model{1};
     glm::vec4 color{1};
     glm::vec4 uvRect{0, 0, 1, 1};
+    glm::vec4 params{360, 0, 0, 0};  // x: filled arc in degrees, y: lit
+  };
+  struct Item {
+    Instance inst;
     unsigned texture = 0;
-    const GpuMesh* mesh = nullptr;
+    int mesh = 0;
     int part = -1;  // the whole mesh, or the part of one material slot
-    float arc = 360;
     float depth = 0;
-    bool lit = false;
+    Kind kind = Kind::Mesh;
+    bool mirrored = false;  // turns its triangles inside out
+  };
+  // Consecutive instances drawn in one call with the same state.
+  struct Batch {
+    int first = 0, count = 0;
+    int mesh = 0, part = -1;
+    unsigned texture = 0;
+    bool tile = true;  // meshes tile their texture; pictures and labels clamp
+    bool cull = true;  // sprites and labels read from both sides
+    bool mirrored = false;
   };
   struct ParticleVertex {
     glm::vec3 position;
@@ -77,23 +95,46 @@ class Renderer : public EngineSystem {
     float size;
   };
   struct SurfaceUniforms {
-    int mvp, normalMat, uvRect, outline, viewport, color, tex, lit, lightDir, lightColor, ambient, arc;
+    int viewProj, outline, viewport, tex, lightDir, lightColor, ambient;
+  };
+  struct MaterialTexture {
+    std::string name;
+    unsigned id = 0;
+  };
+  // The GL state the batches last set, so a draw changes only what differs.
+  struct DrawState {
+    unsigned vao = 0, texture = 0, sampler = 0;
+    int instanceOffset = -1;
+    int frontFace = 0;
+    int cull = -1;
   };
 
+  Role RoleOf(const Component& c);
   void Collect(GameObject& go, bool underCanvas);
   void AddMesh(const MeshRenderer& mr, const glm::mat4& model);
-  void AddMeshPart(const MeshRenderer& mr, const GpuMesh& mesh, const glm::mat4& model, size_t slot,
+  void AddMeshPart(const MeshRenderer& mr, int mesh, const glm::mat4& model, bool mirrored, size_t slot,
                    int part);
   void AddSprite(const SpriteRenderer& sr);
   void AddWorldText(const Text& text);
-  void DrawItem(const Item& item, const glm::mat4& viewProj);
-  void DrawOutlines(const glm::mat4& viewProj);
+  [[nodiscard]] bool InView(const glm::mat4& model, float radius) const;
+  [[nodiscard]] unsigned MaterialTextureId(const Material& m);
+  // Appends items (in the given order) as batches of neighbours that share state.
+  void AppendBatches(const std::vector<Item>& items, std::vector<Batch>& out);
+  // Parts painted in the given order (see-through ones far to near, the UI),
+  // batched where that order cannot show.
+  void AppendOrderedBatches(const std::vector<Item>& items, const glm::mat4& viewProj,
+                            std::vector<Batch>& out);
+  [[nodiscard]] glm::vec4 ScreenBounds(const Item& item, const glm::mat4& viewProj) const;
+  void BuildOutlines();
+  void UploadInstances();
+  void DrawBatches(std::span<const Batch> batches);
   void DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj);
+  void CollectUi();
   void DrawUi();
-  void DrawUiImage(const Image& image, glm::vec4 rect);
-  void DrawUiText(const Text& text, glm::vec4 rect, float canvasScale, float ownScale, bool caret);
+  void AddUiImage(const Image& image, glm::vec4 rect);
+  void AddUiText(const Text& text, glm::vec4 rect, float canvasScale, float ownScale, bool caret);
   // rect: x, y, width, height in window pixels.
-  void DrawUiQuad(glm::vec4 rect, glm::vec4 color, unsigned texture, glm::vec4 uvRect, float arc);
+  void AddUiQuad(glm::vec4 rect, glm::vec4 color, unsigned texture, glm::vec4 uvRect, float arc);
 
   Engine& engine_;
   bool ready_ = false;
@@ -106,16 +147,31 @@ class Renderer : public EngineSystem {
   SurfaceUniforms su_{};
   int pointViewProj_ = -1, pointScale_ = -1;
   GpuMesh meshes_[5];
+  float meshRadius_[5] = {};  // bounding sphere about the origin, local units
   unsigned particleVao_ = 0, particleVbo_ = 0;
   size_t particleCapacity_ = 0;
+  unsigned instanceVbo_ = 0;
+  size_t instanceCapacity_ = 0;
+  unsigned repeatSampler_ = 0, clampSampler_ = 0;
+  DrawState state_;
+  std::unordered_map<const char*, Role> roles_;  // by TypeName, one entry per class
+  std::unordered_map<const Material*, MaterialTexture> materialTextures_;
 
   // Per-frame lists: cleared, never shrunk, so steady frames do not allocate.
   Camera* camera_ = nullptr;
+  const Light* light_ = nullptr;
   glm::mat4 cameraRotation_{1};
   glm::vec3 cameraPosition_{0}, cameraForward_{0, 0, 1};
+  glm::vec4 frustum_[6]{};
   glm::vec2 viewport_{1};
   std::vector<Item> opaque_;
   std::vector<Item> blended_;
+  std::vector<Instance> instances_;
+  std::vector<Batch> opaqueBatches_, outlineBatches_, blendedBatches_, uiBatches_;
+  std::vector<float> outlineWidths_;    // per outline batch
+  std::vector<glm::vec4> batchBounds_;  // per ordered batch: what its parts cover on screen
+  std::vector<int> itemBatch_;          // per ordered item
+  std::vector<Item> uiQuads_;
   std::vector<const Outline*> outlines_;
   std::vector<MeshRenderer*> outlined_;
   std::vector<const ParticleEffect*> effects_;

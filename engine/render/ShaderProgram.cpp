@@ -44,6 +44,10 @@ bool ShaderProgram::Build(const char* vertexBody, const char* fragmentBody, bool
   gl::BindAttribLocation(program_, kUv, "aUv");
   gl::BindAttribLocation(program_, kColor, "aColor");
   gl::BindAttribLocation(program_, kSize, "aSize");
+  gl::BindAttribLocation(program_, kModel, "aModel");
+  gl::BindAttribLocation(program_, kInstanceColor, "aInstColor");
+  gl::BindAttribLocation(program_, kInstanceUv, "aInstUv");
+  gl::BindAttribLocation(program_, kInstanceParams, "aInstParams");
   gl::LinkProgram(program_);
   gl::DeleteShader(vs);
   gl::DeleteShader(fs);

@@ -9,7 +9,19 @@ namespace eng {
 class ShaderProgram {
  public:
   // Attribute slots every program binds by name.
-  enum Attribute : unsigned { kPosition = 0, kNormal = 1, kUv = 2, kColor = 3, kSize = 4 };
+  enum Attribute : unsigned {
+    kPosition = 0,
+    kNormal = 1,
+    kUv = 2,
+    kColor = 3,
+    kSize = 4,
+    // Per instance: the model matrix takes four slots (5 to 8), then colour,
+    // texture rectangle and the surface switches (arc, lit).
+    kModel = 5,
+    kInstanceColor = 9,
+    kInstanceUv = 10,
+    kInstanceParams = 11,
+  };
 
   ShaderProgram() = default;
   ~ShaderProgram();
