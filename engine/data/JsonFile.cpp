@@ -99,20 +99,26 @@ std::string Where(std::string_view text, std::size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Index of the quote that closes the text opened at text[open] (escapes
+// skipped), or the end of the document.
+std::size_t TextEnd(std::string_view text, std::size_t open) {
+  for (std::size_t i = open + 1; i < text.size(); ++i) {
+    if (text[i] == '\\')
+      ++i;
+    else if (text[i] == '"')
+      return i;
+  }
+  return text.size();
+}
+
 // Offset of the bracket that opens one level more than allowed, or npos. Texts
-// (with their escapes) are skipped; the document need not be valid JSON.
+// are skipped; the document need not be valid JSON.
 std::size_t TooDeepAt(std::string_view text) {
   int depth = 0;
-  bool inText = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (inText) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inText = false;
-    } else if (c == '"') {
-      inText = true;
+    if (c == '"') {
+      i = TextEnd(text, i);
     } else if (c == '[' || c == '{') {
       if (++depth > JsonFile::kMaxDepth) return i;
     } else if ((c == ']' || c == '}') && depth > 0) {
@@ -128,18 +134,10 @@ std::size_t HugeNumberAt(std::string_view text) {
   const auto inNumber = [](char c) {
     return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
   };
-  bool inText = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (inText) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inText = false;
-      continue;
-    }
     if (c == '"') {
-      inText = true;
+      i = TextEnd(text, i);
     } else if (c == '-' || (c >= '0' && c <= '9')) {
       std::size_t end = i;
       while (end < text.size() && inNumber(text[end])) ++end;

@@ -29,6 +29,18 @@ namespace eng {
 
 namespace {
 
+// Writes items into vbo (left bound), growing its storage to the vector's
+// capacity only when they no longer fit, so steady frames only overwrite.
+template <class T>
+void StreamInto(GLuint vbo, size_t& capacity, const std::vector<T>& items, GLenum usage) {
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo);
+  if (items.size() > capacity) {
+    capacity = items.capacity();
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * sizeof(T)), nullptr, usage);
+  }
+  gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(items.size() * sizeof(T)), items.data());
+}
+
 const char* kSurfaceVertex = R"(
 in vec3 aPos;
 in vec3 aNormal;
@@ -526,14 +538,7 @@ void Renderer::BuildOutlines() {
 
 void Renderer::UploadInstances() {
   if (instances_.empty()) return;
-  gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  const size_t bytes = instances_.size() * sizeof(Instance);
-  if (instances_.size() > instanceCapacity_) {
-    instanceCapacity_ = instances_.capacity();
-    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * sizeof(Instance)), nullptr,
-                   GL_STREAM_DRAW);
-  }
-  gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances_.data());
+  StreamInto(instanceVbo_, instanceCapacity_, instances_, GL_STREAM_DRAW);
   state_.instanceOffset = -1;
 }
 
@@ -599,14 +604,7 @@ void Renderer::DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj) {
   if (!gles_) gl::Enable(GL_PROGRAM_POINT_SIZE);  // always on in GL ES
   gl::BindVertexArray(particleVao_);
   state_.vao = particleVao_;
-  gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  const size_t bytes = particleVerts_.size() * sizeof(ParticleVertex);
-  if (particleVerts_.size() > particleCapacity_) {
-    particleCapacity_ = particleVerts_.capacity();
-    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity_ * sizeof(ParticleVertex)), nullptr,
-                   GL_DYNAMIC_DRAW);
-  }
-  gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), particleVerts_.data());
+  StreamInto(particleVbo_, particleCapacity_, particleVerts_, GL_DYNAMIC_DRAW);
   gl::DrawArrays(GL_POINTS, 0, GLsizei(particleVerts_.size()));
   surface_.Use();
 }
