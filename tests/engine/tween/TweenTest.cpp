@@ -148,6 +148,7 @@ TEST_F(TweenTest, StepCompleteMarksEveryLoopEndBeforeTheCompletion) {
       log += '|';
     }
     EXPECT_EQ(log, c.expected);
+    tweens.KillAll(tr);  // the endless ones would outlive the log
   }
 
   // Killing from the step callback stops the tween: no completion, no more steps.
