@@ -1,9 +1,11 @@
 // Tween service costs: ns per running tween per frame, and heap allocations
-// per frame (goals: at most 10 ns, and none).
+// per frame (goals: at most 10 ns, at most twice the plain loop below at 1k,
+// 10k and 100k tweens, and no allocation).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
@@ -34,6 +36,42 @@ void Report(benchmark::State& state, size_t allocations, int count) {
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
+// The same movement without a tween service: what the work itself costs. Each
+// mover's timeline in a flat array, eased and written to its transform.
+void BM_PlainLoop(benchmark::State& state) {
+  eng::Log::SetEcho(false);
+  const int count = static_cast<int>(state.range(0));
+  eng::Engine engine;
+  struct Mover {
+    eng::Transform* tr;
+    glm::vec3 base, change;
+    double elapsed, duration, inv;
+    bool back;
+  };
+  std::vector<Mover> movers;
+  for (int i = 0; i < count; ++i) {
+    eng::Transform& tr = engine.CreateObject("Mover")->GetTransform();
+    tr.SetPosition({static_cast<float>(i % 100), 0, static_cast<float>(i / 100)});
+    const double duration = 0.5 + (i % 7) * 0.1;
+    movers.push_back({&tr, tr.Position(), glm::vec3(0, 2, 5), 0, duration, 1 / duration, false});
+  }
+  for (auto _ : state) {
+    for (Mover& m : movers) {
+      m.elapsed += kDt;
+      if (m.elapsed >= m.duration) {
+        m.elapsed -= m.duration;
+        m.back = !m.back;
+      }
+      const auto t = static_cast<float>(m.elapsed * m.inv);
+      const float e = eng::Evaluate(eng::Ease::OutQuad, m.back ? 1 - t : t);
+      m.tr->SetLocalPosition(m.base + m.change * e);
+    }
+    benchmark::ClobberMemory();
+  }
+  Report(state, 0, count);
+}
+BENCHMARK(BM_PlainLoop)->Arg(1000)->Arg(10000)->Arg(100000);
+
 // The tween phase alone.
 void BM_TweenStep(benchmark::State& state) {
   eng::Log::SetEcho(false);
@@ -52,7 +90,7 @@ void BM_TweenStep(benchmark::State& state) {
   }
   Report(state, allocations, count);
 }
-BENCHMARK(BM_TweenStep)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_TweenStep)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // Whole engine frames with the same tweens, to catch allocations elsewhere in
 // the frame a running tween causes.

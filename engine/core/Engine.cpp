@@ -384,6 +384,7 @@ void Engine::Forget(GameObject* go) {
 void Engine::Reap() {
   if (!reapPending_) return;
   reapPending_ = false;
+  Touch();  // objects die here, also those never destroyed (discarded builds): watchers look again
   for (auto& o : objects_) {
     if (!o->forgotten_) continue;
     Untag(o.get());

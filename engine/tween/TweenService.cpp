@@ -57,46 +57,53 @@ enum class TweenService::Kind : uint8_t {
   Jump,
 };
 
-// What the pass reads every frame comes first, on the first two cache lines;
-// the rest is touched when a tween starts, loops, calls back or dies.
-struct alignas(64) TweenService::Record {
+// What the pass reads of a tween every frame, packed side by side in one
+// array so the pass streams through it; the rest stays in the Record.
+struct TweenService::Hot {
   double elapsed = 0;   // into the delay until started, then into the current loop
   double duration = 0;  // seconds per loop; the speed until a speed-based tween starts
   double invDuration = 0;
-  float timeScale = 1;
-  // Raw views of the life records held by target and owner below.
-  const ObjectLife* targetLife = nullptr;
-  const ObjectLife* ownerLife = nullptr;
   Transform* transform = nullptr;
+  glm::vec4 base{0.0f};    // where this loop starts: moves on with incremental loops
+  glm::vec4 change{0.0f};  // end - start once started; the end as given before that
+  float timeScale = 1;
+  uint32_t slot = 0;  // its Record
   Kind kind = Kind::Number;
   Ease ease = Ease::OutQuad;
-  LoopType loopType = LoopType::Restart;
   uint8_t axis = 0;
   bool killed = false;
   bool started = false;
   bool unscaled = false;
+  bool reversed = false;  // a yoyo on its way back
   bool hasUpdate = false;
   bool hasStep = false;
-  bool reversed = false;   // a yoyo on its way back
-  glm::vec4 base{0.0f};    // where this loop starts: moves on with incremental loops
-  glm::vec4 change{0.0f};  // end - start once started; the end as given before that
+  bool root = false;       // the target has no parent: its world position is its local one
+  bool checkLife = false;  // target or owner may die outside the engine's destroy path
+};
 
-  glm::vec4 start{0.0f};
-  double loop = 0;  // loops completed
-  int loops = 1;    // -1: endless
-  float delay = 0;
-
+// The rest of a tween: read when it starts, loops, calls back or dies, and by
+// handles.
+struct TweenService::Record {
+  uint32_t hot = 0;  // its entry in hot_ while in use
   uint32_t generation = 0;
   uint32_t index = 0;  // its own slot
   uint32_t nextFree = kNone;
+  LoopType loopType = LoopType::Restart;
   RotateMode rotateMode = RotateMode::Fast;
   bool inUse = false;
   bool relative = false;
   bool speedBased = false;
   uint8_t updateSets = 0;  // bumped by OnUpdate, so a callback that replaced itself is kept
   uint8_t stepSets = 0;    // the same for OnStepComplete
-  float shapeA = 0;        // punch: oscillations; jump: height
-  float shapeB = 0;        // punch: elasticity; jump: count
+  glm::vec4 start{0.0f};
+  double loop = 0;  // loops completed
+  int loops = 1;    // -1: endless
+  float delay = 0;
+  float shapeA = 0;  // punch: oscillations; jump: height
+  float shapeB = 0;  // punch: elasticity; jump: count
+  // Raw views of the life records held by target and owner below.
+  const ObjectLife* targetLife = nullptr;
+  const ObjectLife* ownerLife = nullptr;
   Object* accessorOwner = nullptr;
   FloatGetter floatGet = nullptr;
   FloatSetter floatSet = nullptr;
@@ -122,12 +129,13 @@ Tween Tween::SetEase(Ease ease) const {
     Log::Error("SetEase: no ease curve has number " + std::to_string(static_cast<int>(ease)));
     return *this;
   }
-  if (auto* r = TweenService::Resolve(*this)) r->ease = ease;
+  if (auto* r = TweenService::Resolve(*this)) service_->HotOf(*r).ease = ease;
   return *this;
 }
 
 Tween Tween::SetDelay(float seconds) const {
-  if (auto* r = TweenService::Resolve(*this); r && !r->started) r->delay = std::max(0.0f, seconds);
+  if (auto* r = TweenService::Resolve(*this); r && !service_->HotOf(*r).started)
+    r->delay = std::max(0.0f, seconds);
   return *this;
 }
 
@@ -140,22 +148,22 @@ Tween Tween::SetLoops(int loops, LoopType type) const {
 }
 
 Tween Tween::SetRelative(bool relative) const {
-  if (auto* r = TweenService::Resolve(*this); r && !r->started) r->relative = relative;
+  if (auto* r = TweenService::Resolve(*this); r && !service_->HotOf(*r).started) r->relative = relative;
   return *this;
 }
 
 Tween Tween::SetSpeedBased(bool speedBased) const {
-  if (auto* r = TweenService::Resolve(*this); r && !r->started) r->speedBased = speedBased;
+  if (auto* r = TweenService::Resolve(*this); r && !service_->HotOf(*r).started) r->speedBased = speedBased;
   return *this;
 }
 
 Tween Tween::SetUpdate(bool unscaled) const {
-  if (auto* r = TweenService::Resolve(*this)) r->unscaled = unscaled;
+  if (auto* r = TweenService::Resolve(*this)) service_->HotOf(*r).unscaled = unscaled;
   return *this;
 }
 
 Tween Tween::SetTimeScale(float scale) const {
-  if (auto* r = TweenService::Resolve(*this)) r->timeScale = scale > 0.0f ? scale : 0.0f;
+  if (auto* r = TweenService::Resolve(*this)) service_->HotOf(*r).timeScale = scale > 0.0f ? scale : 0.0f;
   return *this;
 }
 
@@ -163,6 +171,9 @@ Tween Tween::SetOwner(Object* owner) const {
   if (auto* r = TweenService::Resolve(*this)) {
     r->owner.Reset(owner);
     r->ownerLife = owner ? owner->Life().get() : nullptr;
+    Object* target = r->target.GetObject();
+    service_->HotOf(*r).checkLife =
+        (target && !service_->Tracked(target)) || (owner && !service_->Tracked(owner));
   }
   return *this;
 }
@@ -170,7 +181,7 @@ Tween Tween::SetOwner(Object* owner) const {
 Tween Tween::OnUpdate(std::function<void()> fn) const {
   if (auto* r = TweenService::Resolve(*this)) {
     r->onUpdate = std::move(fn);
-    r->hasUpdate = static_cast<bool>(r->onUpdate);
+    service_->HotOf(*r).hasUpdate = static_cast<bool>(r->onUpdate);
     ++r->updateSets;
   }
   return *this;
@@ -179,7 +190,7 @@ Tween Tween::OnUpdate(std::function<void()> fn) const {
 Tween Tween::OnStepComplete(std::function<void()> fn) const {
   if (auto* r = TweenService::Resolve(*this)) {
     r->onStep = std::move(fn);
-    r->hasStep = static_cast<bool>(r->onStep);
+    service_->HotOf(*r).hasStep = static_cast<bool>(r->onStep);
     ++r->stepSets;
   }
   return *this;
@@ -198,7 +209,7 @@ bool Tween::IsActive() const { return TweenService::Resolve(*this) != nullptr; }
 
 float Tween::TimeScale() const {
   const auto* r = TweenService::Resolve(*this);
-  return r ? r->timeScale : 0.0f;
+  return r ? service_->HotOf(*r).timeScale : 0.0f;
 }
 
 // ---- Service --------------------------------------------------------------
@@ -224,6 +235,18 @@ TweenService::Record& TweenService::At(uint32_t index) const {
   return chunks_[index >> kChunkShift][index & (kChunkSize - 1)];
 }
 
+TweenService::Hot& TweenService::HotOf(const Record& r) { return hot_[r.hot]; }
+const TweenService::Hot& TweenService::HotOf(const Record& r) const { return hot_[r.hot]; }
+
+bool TweenService::Tracked(const Object* o) const {
+  // This engine's objects and their components die only through its destroy
+  // path, which moves the hierarchy version; anything else is watched.
+  if (const auto* go = dynamic_cast<const GameObject*>(o)) return &go->GetEngine() == &engine_;
+  if (const auto* c = dynamic_cast<const Component*>(o))
+    return c->gameObject() && &c->gameObject()->GetEngine() == &engine_;
+  return false;
+}
+
 void TweenService::Grow() {
   const auto first = static_cast<uint32_t>(capacity_);
   chunks_.push_back(std::make_unique<Record[]>(kChunkSize));
@@ -234,7 +257,8 @@ void TweenService::Grow() {
     At(first + i).nextFree = freeHead_;
     freeHead_ = first + i;
   }
-  active_.reserve(capacity_);
+  // One entry per record in use, so only growing the pool moves the array.
+  hot_.reserve(capacity_);
 }
 
 TweenService::Record* TweenService::Resolve(const Tween& tween) {
@@ -245,7 +269,9 @@ TweenService::Record* TweenService::Resolve(const Tween& tween) {
   while (s && s != tween.service_) s = s->olderLive_;
   if (!s || tween.index_ >= s->capacity_) return nullptr;
   Record& r = s->At(tween.index_);
-  if (!r.inUse || r.killed || r.generation != tween.generation_ || r.Orphaned()) return nullptr;
+  // An entry of kNone: swept, its captures dying.
+  if (!r.inUse || r.hot == kNone || r.generation != tween.generation_ || s->HotOf(r).killed || r.Orphaned())
+    return nullptr;
   return &r;
 }
 
@@ -258,35 +284,30 @@ Tween TweenService::Create(Kind kind, Transform* transform, Object* target, glm:
 
   if (++gGeneration == 0) ++gGeneration;  // 0 marks the default handle
   r.generation = gGeneration;
-  r.elapsed = 0;
   r.loop = 0;
-  r.duration = duration > 0.0f ? duration : 0.0;  // also turns NaN into 0
-  r.reversed = false;
   r.delay = 0;
-  r.timeScale = 1;
   r.loops = 1;
-  r.kind = kind;
-  r.ease = Ease::OutQuad;
   r.loopType = LoopType::Restart;
   r.rotateMode = RotateMode::Fast;
-  r.axis = 0;
   r.inUse = true;
-  r.killed = false;
-  r.started = false;
   r.relative = false;
   r.speedBased = false;
-  r.unscaled = false;
-  r.hasUpdate = false;
-  r.hasStep = false;
   r.targetLife = target ? target->Life().get() : nullptr;
   r.ownerLife = nullptr;
   r.start = glm::vec4(0.0f);
-  r.change = end;
   r.shapeA = r.shapeB = 0;
-  r.transform = transform;
   r.accessorOwner = nullptr;
   r.target.Reset(target);
-  active_.push_back(&r);
+  r.hot = static_cast<uint32_t>(hot_.size());
+  Hot& h = hot_.emplace_back();
+  h.slot = index;
+  h.duration = duration > 0.0f ? duration : 0.0;  // also turns NaN into 0
+  h.change = end;
+  h.kind = kind;
+  h.transform = transform;
+  const GameObject* go = transform ? transform->Owner() : nullptr;
+  h.root = go && !go->Parent();
+  h.checkLife = target && !Tracked(target);
   return Tween(this, index, r.generation);
 }
 
@@ -301,7 +322,7 @@ Tween TweenService::LocalMove(Transform& target, glm::vec3 end, float duration) 
 Tween TweenService::MoveAxis(Transform& target, int axis, float end, float duration, bool local) {
   Tween t = Create(local ? Kind::LocalPositionAxis : Kind::PositionAxis, &target, target.Owner(),
                    glm::vec4(end, 0, 0, 0), duration);
-  At(t.index_).axis = static_cast<uint8_t>(axis);
+  hot_[At(t.index_).hot].axis = static_cast<uint8_t>(axis);
   return t;
 }
 
@@ -323,7 +344,7 @@ Tween TweenService::Scale(Transform& target, glm::vec3 end, float duration) {
 
 Tween TweenService::ScaleAxis(Transform& target, int axis, float end, float duration) {
   Tween t = Create(Kind::LocalScaleAxis, &target, target.Owner(), glm::vec4(end, 0, 0, 0), duration);
-  At(t.index_).axis = static_cast<uint8_t>(axis);
+  hot_[At(t.index_).hot].axis = static_cast<uint8_t>(axis);
   return t;
 }
 
@@ -332,7 +353,7 @@ Tween TweenService::Punch(Kind kind, Transform& target, glm::vec3 strength, floa
   Tween t = Create(kind, &target, target.Owner(), glm::vec4(strength, 0), duration);
   Record& r = At(t.index_);
   // At least one full swing, or the punch would never come back through start.
-  r.shapeA = std::max(1.0f, static_cast<float>(std::max(vibrato, 0)) * static_cast<float>(r.duration));
+  r.shapeA = std::max(1.0f, static_cast<float>(std::max(vibrato, 0)) * static_cast<float>(HotOf(r).duration));
   r.shapeB = std::clamp(elasticity, 0.0f, 1.0f);
   return t;
 }
@@ -401,9 +422,10 @@ void TweenService::Kill(const Tween& tween) {
 size_t TweenService::KillAll(Object* target) {
   if (!target) return 0;
   size_t n = 0;
-  for (Record* rec : active_) {
-    Record& r = *rec;
-    if (r.killed || (r.target.GetObject() != target && r.owner.GetObject() != target)) continue;
+  for (size_t i = 0; i < hot_.size(); ++i) {
+    if (hot_[i].killed) continue;
+    Record& r = At(hot_[i].slot);
+    if (r.target.GetObject() != target && r.owner.GetObject() != target) continue;
     MarkKilled(r);
     ++n;
   }
@@ -414,10 +436,10 @@ size_t TweenService::KillAll(const Transform& target) { return KillAll(target.Ow
 
 bool TweenService::IsTweening(Object* target) const {
   if (!target) return false;
-  for (const Record* rec : active_) {
-    const Record& r = *rec;
-    if (!r.killed && !r.Orphaned() && (r.target.GetObject() == target || r.owner.GetObject() == target))
-      return true;
+  for (const Hot& h : hot_) {
+    if (h.killed) continue;
+    const Record& r = At(h.slot);
+    if (!r.Orphaned() && (r.target.GetObject() == target || r.owner.GetObject() == target)) return true;
   }
   return false;
 }
@@ -427,17 +449,14 @@ bool TweenService::IsTweening(const Transform& target) const { return IsTweening
 size_t TweenService::ActiveCount() const {
   // Counted, not kept: a tween whose object died since the last step is over.
   size_t n = 0;
-  for (const Record* rec : active_) {
-    const Record& r = *rec;
-    n += !r.killed && !r.Orphaned() ? 1 : 0;
-  }
+  for (const Hot& h : hot_) n += !h.killed && !At(h.slot).Orphaned() ? 1 : 0;
   return n;
 }
 
 void TweenService::BeforeDestroy(GameObject& go) { KillAll(&go); }
 
 void TweenService::MarkKilled(Record& r) {
-  r.killed = true;
+  HotOf(r).killed = true;
   needSweep_ = true;
 }
 
@@ -450,8 +469,6 @@ void TweenService::Release(uint32_t index) {
   r.onUpdate = nullptr;
   r.onStep = nullptr;
   r.onComplete = nullptr;
-  r.hasUpdate = false;
-  r.hasStep = false;
   r.target.Reset();
   r.owner.Reset();
   r.targetLife = r.ownerLife = nullptr;
@@ -463,123 +480,153 @@ void TweenService::Release(uint32_t index) {
 void TweenService::Sweep() {
   needSweep_ = false;
   size_t kept = 0;
-  // Re-read the size: a destructor run by Release may start a tween.
-  for (size_t i = 0; i < active_.size(); ++i) {
-    Record* r = active_[i];
-    if (r->killed)
-      Release(r->index);
-    else
-      active_[kept++] = r;
+  // Re-read the size: a destructor run by Release may start a tween (appended,
+  // so it is kept and moved down like the rest).
+  for (size_t i = 0; i < hot_.size(); ++i) {
+    if (hot_[i].killed) {
+      const uint32_t slot = hot_[i].slot;
+      // Out of the array first: the record no longer names an entry.
+      At(slot).hot = kNone;
+      Release(slot);
+      continue;
+    }
+    if (kept != i) {
+      hot_[kept] = hot_[i];
+      At(hot_[kept].slot).hot = static_cast<uint32_t>(kept);
+    }
+    ++kept;
   }
-  active_.resize(kept);
+  hot_.resize(kept);
 }
 
 void TweenService::TweenStep() {
   const Time& time = engine_.GetTime();
   const double frame[2] = {time.deltaTime, time.unscaledDeltaTime};  // by the unscaled flag
+  // Lives are looked at only after the engine destroyed something (or moved
+  // objects between parents, which also tells whether a target is a root),
+  // and for the few tweens on objects outside its destroy path.
+  const uint64_t version = engine_.HierarchyVersion();
+  bool recheck = version != livesChecked_;
   // Tweens started by callbacks during the pass wait for the next frame.
-  const size_t n = active_.size();
+  const size_t n = hot_.size();
   for (size_t i = 0; i < n; ++i) {
-    Record& r = *active_[i];
-    if (r.killed) continue;
-    if (r.Orphaned()) {
-      MarkKilled(r);
-      continue;
+    Hot& h = hot_[i];
+    if (h.killed) continue;
+    recheck = recheck || engine_.HierarchyVersion() != version;  // a callback destroyed something
+    if (recheck || h.checkLife) {
+      Record& r = At(h.slot);
+      if (r.Orphaned()) {
+        MarkKilled(r);
+        continue;
+      }
+      const GameObject* go = h.transform ? h.transform->Owner() : nullptr;
+      h.root = go && !go->Parent();
     }
-    const double dt = frame[r.unscaled] * r.timeScale;
-    if (r.started) {
+    const double dt = frame[h.unscaled] * h.timeScale;
+    if (h.started) {
       if (!(dt > 0)) continue;  // frozen: time scale 0
-      r.elapsed += dt;
-    } else if (!Begin(r, dt)) {
+      h.elapsed += dt;
+    } else if (!Begin(i, dt)) {
       continue;  // still waiting out its delay
     }
-    Advance(r);
+    Advance(i);
   }
+  // Every entry was looked at against this version, or it was clean already.
+  if (engine_.HierarchyVersion() == version) livesChecked_ = version;
   if (needSweep_) Sweep();
 }
 
-bool TweenService::Begin(Record& r, double dt) {
-  r.elapsed += dt;
-  if (r.elapsed + kLoopSlack < r.delay) return false;
-  Start(r);
-  r.elapsed -= r.delay;  // what the frame had left after the delay
+bool TweenService::Begin(size_t at, double dt) {
+  Hot& h = hot_[at];
+  const Record& r = At(h.slot);
+  h.elapsed += dt;
+  if (h.elapsed + kLoopSlack < r.delay) return false;
+  Start(at);
+  Hot& moved = hot_[at];     // a getter may have started tweens
+  moved.elapsed -= r.delay;  // what the frame had left after the delay
   return true;
 }
 
-void TweenService::Start(Record& r) {
-  r.started = true;
-  Transform* tr = r.transform;
-  const glm::vec4 given = r.change;
-  switch (r.kind) {
-    case Kind::Position:
-    case Kind::Jump:
-      r.start = glm::vec4(tr->Position(), 0);
-      break;
-    case Kind::LocalPosition:
-    case Kind::PunchPosition:
-      r.start = glm::vec4(tr->LocalPosition(), 0);
-      break;
-    case Kind::PositionAxis:
-      r.start = glm::vec4(tr->Position()[r.axis], 0, 0, 0);
-      break;
-    case Kind::LocalPositionAxis:
-      r.start = glm::vec4(tr->LocalPosition()[r.axis], 0, 0, 0);
-      break;
-    case Kind::Rotation:
-      r.start = glm::vec4(tr->EulerAngles(), 0);
-      break;
-    case Kind::LocalRotation:
-    case Kind::PunchRotation:
-      r.start = glm::vec4(tr->LocalEulerAngles(), 0);
-      break;
-    case Kind::LocalScale:
-    case Kind::PunchScale:
-      r.start = glm::vec4(tr->LocalScale(), 0);
-      break;
-    case Kind::LocalScaleAxis:
-      r.start = glm::vec4(tr->LocalScale()[r.axis], 0, 0, 0);
-      break;
-    case Kind::Number:
-      break;  // given at creation
-    case Kind::Float:
-      r.start = glm::vec4(r.floatGet(r.accessorOwner), 0, 0, 0);
-      break;
-    case Kind::Vec4:
-      r.start = r.vec4Get(r.accessorOwner);
-      break;
+void TweenService::Start(size_t at) {
+  Record& r = At(hot_[at].slot);
+  glm::vec4 start = r.start;
+  {
+    const Hot& h = hot_[at];
+    Transform* tr = h.transform;
+    switch (h.kind) {
+      case Kind::Position:
+      case Kind::Jump:
+        start = glm::vec4(tr->Position(), 0);
+        break;
+      case Kind::LocalPosition:
+      case Kind::PunchPosition:
+        start = glm::vec4(tr->LocalPosition(), 0);
+        break;
+      case Kind::PositionAxis:
+        start = glm::vec4(tr->Position()[h.axis], 0, 0, 0);
+        break;
+      case Kind::LocalPositionAxis:
+        start = glm::vec4(tr->LocalPosition()[h.axis], 0, 0, 0);
+        break;
+      case Kind::Rotation:
+        start = glm::vec4(tr->EulerAngles(), 0);
+        break;
+      case Kind::LocalRotation:
+      case Kind::PunchRotation:
+        start = glm::vec4(tr->LocalEulerAngles(), 0);
+        break;
+      case Kind::LocalScale:
+      case Kind::PunchScale:
+        start = glm::vec4(tr->LocalScale(), 0);
+        break;
+      case Kind::LocalScaleAxis:
+        start = glm::vec4(tr->LocalScale()[h.axis], 0, 0, 0);
+        break;
+      case Kind::Number:
+        break;  // given at creation
+      case Kind::Float:
+      case Kind::Vec4:
+        break;  // read below, with no reference into the array held
+    }
   }
-  switch (r.kind) {
+  if (hot_[at].kind == Kind::Float) start = glm::vec4(r.floatGet(r.accessorOwner), 0, 0, 0);
+  if (hot_[at].kind == Kind::Vec4) start = r.vec4Get(r.accessorOwner);
+  r.start = start;
+  Hot& h = hot_[at];
+  h.started = true;
+  const glm::vec4 given = h.change;
+  switch (h.kind) {
     case Kind::PunchPosition:
     case Kind::PunchScale:
     case Kind::PunchRotation:
       break;  // change holds the strength
     default:
-      r.change = r.relative ? given : given - r.start;
+      h.change = r.relative ? given : given - r.start;
       break;
   }
-  if ((r.kind == Kind::Rotation || r.kind == Kind::LocalRotation) && !r.relative &&
+  if ((h.kind == Kind::Rotation || h.kind == Kind::LocalRotation) && !r.relative &&
       r.rotateMode == RotateMode::Fast) {
-    for (int i = 0; i < 3; ++i) r.change[i] = ShortestDegrees(r.change[i]);
+    for (int i = 0; i < 3; ++i) h.change[i] = ShortestDegrees(h.change[i]);
   }
   const bool punch =
-      r.kind == Kind::PunchPosition || r.kind == Kind::PunchScale || r.kind == Kind::PunchRotation;
+      h.kind == Kind::PunchPosition || h.kind == Kind::PunchScale || h.kind == Kind::PunchRotation;
   if (r.speedBased && !punch) {
-    const double speed = r.duration;
-    const auto distance = static_cast<double>(glm::length(r.change));
-    r.duration = speed > 0.0 ? distance / speed : std::numeric_limits<double>::infinity();
+    const double speed = h.duration;
+    const auto distance = static_cast<double>(glm::length(h.change));
+    h.duration = speed > 0.0 ? distance / speed : std::numeric_limits<double>::infinity();
   }
-  r.invDuration = r.duration > 0.0 ? 1.0 / r.duration : 0.0;
-  r.base = r.start;
+  h.invDuration = h.duration > 0.0 ? 1.0 / h.duration : 0.0;
+  h.base = r.start;
 }
 
-[[gnu::always_inline]] inline void TweenService::WriteTransform(Record& r, glm::vec3 v) {
-  Transform* tr = r.transform;
-  switch (r.kind) {
+[[gnu::always_inline]] inline void TweenService::WriteTransform(const Hot& h, glm::vec3 v) {
+  Transform* tr = h.transform;
+  switch (h.kind) {
     case Kind::Position:
     case Kind::Jump:
       // Most movers are root objects, whose world position is their local one:
       // skip the trip through the parent chain.
-      if (tr->Owner() && !tr->Owner()->Parent())
+      if (h.root)
         tr->SetLocalPosition(v);
       else
         tr->SetPosition(v);
@@ -590,13 +637,13 @@ void TweenService::Start(Record& r) {
       break;
     case Kind::PositionAxis: {
       glm::vec3 p = tr->Position();
-      p[r.axis] = v.x;
+      p[h.axis] = v.x;
       tr->SetPosition(p);
       break;
     }
     case Kind::LocalPositionAxis: {
       glm::vec3 p = tr->LocalPosition();
-      p[r.axis] = v.x;
+      p[h.axis] = v.x;
       tr->SetLocalPosition(p);
       break;
     }
@@ -613,7 +660,7 @@ void TweenService::Start(Record& r) {
       break;
     case Kind::LocalScaleAxis: {
       glm::vec3 s = tr->LocalScale();
-      s[r.axis] = v.x;
+      s[h.axis] = v.x;
       tr->SetLocalScale(s);
       break;
     }
@@ -622,17 +669,20 @@ void TweenService::Start(Record& r) {
   }
 }
 
-void TweenService::WriteOther(Record& r, float e) {
-  const glm::vec4 base = r.base;
-  switch (r.kind) {
+void TweenService::WriteOther(size_t at, float e) {
+  const Hot& h = hot_[at];
+  const Record& r = At(h.slot);
+  const glm::vec4 base = h.base;
+  // The setters and callbacks below are the last use of h: they may move the array.
+  switch (h.kind) {
     case Kind::Number:
-      if (r.onValue) r.onValue(base.x + r.change.x * e);
+      if (r.onValue) r.onValue(base.x + h.change.x * e);
       break;
     case Kind::Float:
-      r.floatSet(r.accessorOwner, base.x + r.change.x * e);
+      r.floatSet(r.accessorOwner, base.x + h.change.x * e);
       break;
     case Kind::Vec4:
-      r.vec4Set(r.accessorOwner, base + r.change * e);
+      r.vec4Set(r.accessorOwner, base + h.change * e);
       break;
     case Kind::PunchPosition:
     case Kind::PunchScale:
@@ -641,15 +691,15 @@ void TweenService::WriteOther(Record& r, float e) {
       // swings past the start are cut by the elasticity.
       float swing = std::sin(2.0f * std::numbers::pi_v<float> * r.shapeA * e);
       if (swing < 0.0f) swing *= r.shapeB;
-      WriteTransform(r, glm::vec3(r.start + r.change * ((1.0f - e) * swing)));
+      WriteTransform(h, glm::vec3(r.start + h.change * ((1.0f - e) * swing)));
       break;
     }
     case Kind::Jump: {
-      glm::vec4 v = base + r.change * e;
+      glm::vec4 v = base + h.change * e;
       // The phase within the current hop, so every landing is exactly on the line.
       const float hops = r.shapeB * e;
       v.y += r.shapeA * std::sin(std::numbers::pi_v<float> * (hops - std::floor(hops)));
-      WriteTransform(r, glm::vec3(v));
+      WriteTransform(h, glm::vec3(v));
       break;
     }
     default:
@@ -657,16 +707,16 @@ void TweenService::WriteOther(Record& r, float e) {
   }
 }
 
-bool TweenService::EndLoops(Record& r, double& ended) {
+bool TweenService::EndLoops(Hot& h, Record& r, double& ended) {
   bool done;
   const double before = r.loop;
-  if (r.duration > 0.0) {
+  if (h.duration > 0.0) {
     // Only whole loops come off, so the leftover carries into the next loop
     // and the tween keeps to its timeline however the frames fall. More than
     // one loop ends on a long frame.
-    const double crossed = std::floor((r.elapsed + kLoopSlack) / r.duration);
+    const double crossed = std::floor((h.elapsed + kLoopSlack) / h.duration);
     r.loop += crossed;
-    r.elapsed -= crossed * r.duration;
+    h.elapsed -= crossed * h.duration;
     done = r.loops >= 0 && r.loop >= r.loops;
     ended = (done ? r.loops : r.loop) - before;
   } else {
@@ -677,47 +727,57 @@ bool TweenService::EndLoops(Record& r, double& ended) {
   }
   // The loop the value now belongs to: a finished tween shows the end of its last.
   const double loop = done ? r.loops - 1 : r.loop;
-  r.reversed = r.loopType == LoopType::Yoyo && (static_cast<int64_t>(loop) & 1) != 0;
-  if (r.loopType == LoopType::Incremental) r.base = r.start + r.change * static_cast<float>(loop);
+  h.reversed = r.loopType == LoopType::Yoyo && (static_cast<int64_t>(loop) & 1) != 0;
+  if (r.loopType == LoopType::Incremental) h.base = r.start + h.change * static_cast<float>(loop);
   return done;
 }
 
-[[gnu::always_inline]] inline void TweenService::Advance(Record& r) {
+[[gnu::always_inline]] inline void TweenService::Advance(size_t at) {
+  Hot& h = hot_[at];
   bool done = false;
   double ended = 0;
-  if (r.elapsed + kLoopSlack >= r.duration) done = EndLoops(r, ended);
+  Record* r = nullptr;  // only for loop ends and callbacks: the common frame never reads it
+  if (h.elapsed + kLoopSlack >= h.duration) {
+    r = &At(h.slot);
+    done = EndLoops(h, *r, ended);
+  }
   float e;
-  if (!done && r.duration > 0.0) {
+  if (!done && h.duration > 0.0) {
     // Inside the loop t is in [0, 1) (less a hair of slack), so the curve is
     // read straight from the table: Evaluate's pinning is only for the ends.
-    const auto t = static_cast<float>(r.elapsed * r.invDuration);
-    e = kEaseCurves[static_cast<size_t>(r.ease)](r.reversed ? 1.0f - t : t);
+    const auto t = static_cast<float>(h.elapsed * h.invDuration);
+    e = kEaseCurves[static_cast<size_t>(h.ease)](h.reversed ? 1.0f - t : t);
   } else {
-    e = r.reversed ? 0.0f : 1.0f;  // the pinned end of the loop
+    e = h.reversed ? 0.0f : 1.0f;  // the pinned end of the loop
   }
-  if (r.kind < Kind::Number)
-    WriteTransform(r, glm::vec3(r.base) + glm::vec3(r.change) * e);
+  const glm::vec3 v = glm::vec3(h.base) + glm::vec3(h.change) * e;
+  // Most tweens move a root object or a local position: straight to the store.
+  if (h.kind == Kind::LocalPosition || (h.kind == Kind::Position && h.root))
+    h.transform->SetLocalPosition(v);
+  else if (h.kind < Kind::Number)
+    WriteTransform(h, v);
   else
-    WriteOther(r, e);
-  if (r.hasUpdate || done || (ended > 0 && r.hasStep)) Notify(r, ended, done);
+    WriteOther(at, e);
+  const Hot& now = hot_[at];
+  if (now.hasUpdate || done || (ended > 0 && now.hasStep)) Notify(r ? *r : At(now.slot), ended, done);
 }
 
 void TweenService::Notify(Record& r, double loopsEnded, bool done) {
-  if (r.killed) return;  // by a setter or number callback just now
-  if (r.hasUpdate) {
+  if (HotOf(r).killed) return;  // by a setter or number callback just now
+  if (HotOf(r).hasUpdate) {
     // Held aside while it runs, as it may replace itself through its handle.
     auto fn = std::move(r.onUpdate);
     const uint8_t sets = r.updateSets;
     fn();
     if (r.updateSets == sets) r.onUpdate = std::move(fn);
-    if (r.killed) return;
+    if (HotOf(r).killed) return;
   }
-  for (double i = 0; i < loopsEnded && r.hasStep; ++i) {
+  for (double i = 0; i < loopsEnded && HotOf(r).hasStep; ++i) {
     auto fn = std::move(r.onStep);
     const uint8_t sets = r.stepSets;
     fn();
     if (r.stepSets == sets) r.onStep = std::move(fn);
-    if (r.killed) return;
+    if (HotOf(r).killed) return;
   }
   if (done) {
     MarkKilled(r);  // before the callback: it may start tweens or kill this one

@@ -228,6 +228,7 @@ class TweenService : public EngineSystem {
  private:
   friend class Tween;
   enum class Kind : uint8_t;
+  struct Hot;
   struct Record;
 
   Tween MoveAxis(Transform& target, int axis, float end, float duration, bool local);
@@ -236,18 +237,24 @@ class TweenService : public EngineSystem {
               float elasticity);
   Tween Create(Kind kind, Transform* transform, Object* target, glm::vec4 end, float duration);
   [[nodiscard]] Record& At(uint32_t index) const;
+  [[nodiscard]] Hot& HotOf(const Record& r);
+  [[nodiscard]] const Hot& HotOf(const Record& r) const;
+  // Whether the engine's own destroy path covers this object's death.
+  [[nodiscard]] bool Tracked(const Object* o) const;
   void Grow();
   void MarkKilled(Record& r);
   void Release(uint32_t index);
   void Sweep();
   // The pass, split so the common case stays small: Advance is the per-frame
-  // path; the others run when a tween starts, ends a loop or calls back.
-  bool Begin(Record& r, double dt);
-  void Start(Record& r);
-  void Advance(Record& r);
-  bool EndLoops(Record& r, double& ended);
-  void WriteTransform(Record& r, glm::vec3 value);
-  void WriteOther(Record& r, float eased);
+  // path; the others run when a tween starts, ends a loop or calls back. They
+  // take positions in hot_, not references: a callback that starts tweens may
+  // grow the pool and move the array.
+  bool Begin(size_t at, double dt);
+  void Start(size_t at);
+  void Advance(size_t at);
+  bool EndLoops(Hot& h, Record& r, double& ended);
+  void WriteTransform(const Hot& h, glm::vec3 value);
+  void WriteOther(size_t at, float eased);
   void Notify(Record& r, double loopsEnded, bool done);
   // The record a handle names, if it is still running on a live service.
   [[nodiscard]] static Record* Resolve(const Tween& tween);
@@ -256,8 +263,13 @@ class TweenService : public EngineSystem {
   std::vector<std::unique_ptr<Record[]>> chunks_;  // fixed blocks: records never move
   size_t capacity_ = 0;
   uint32_t freeHead_;
-  std::vector<Record*> active_;  // creation order; killed entries swept after the pass
+  // What the pass reads of every running tween, in creation order, one entry
+  // per record in use; killed entries are swept after the pass.
+  std::vector<Hot> hot_;
   bool needSweep_ = false;
+  // The hierarchy version at which every tween's target and owner were last
+  // seen alive: until the engine destroys something, nothing needs looking at.
+  uint64_t livesChecked_ = ~0ull;
   TweenService* olderLive_ = nullptr;  // the live services, newest first
   TweenService* newerLive_ = nullptr;
 };

@@ -419,6 +419,37 @@ TEST_F(TweenTest, TweensOfDestroyedObjectsStopSilently) {
   EXPECT_NEAR(bystander.Position().x, 1.0f, 1e-5f);
 }
 
+TEST_F(TweenTest, OwnersOutsideTheEngineAndNewParentsAreNoticed) {
+  // Owners this engine does not destroy: a loose component and one of another
+  // engine. Their deaths leave this engine's objects as they were.
+  auto loose = std::make_unique<TweenProbe>();
+  Engine other;
+  GameObject* elsewhere = other.CreateObject("Elsewhere");
+  TweenProbe* foreign = elsewhere->AddComponent<TweenProbe>();
+  int calls = 0;
+  tweens.To(0, 1, 1.0f, [&](float) { ++calls; }).SetOwner(loose.get());
+  tweens.To(0, 1, 1.0f, [&](float) { ++calls; }).SetOwner(foreign);
+  Run(2, 0.1f);
+  EXPECT_EQ(calls, 4);
+  loose.reset();
+  other.Destroy(elsewhere);
+  other.Step(0.1f);
+  calls = 0;
+  Run(2, 0.1f);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(tweens.ActiveCount(), 0u);
+
+  // A root mover put under a moved parent mid-tween keeps to its world path.
+  Transform& mover = Make();
+  Transform& parent = Make({10, 0, 0});
+  tweens.Move(mover, {4, 0, 0}, 1.0f).SetEase(Ease::Linear);
+  Run(5, 0.1f);
+  mover.Owner()->SetParent(parent.Owner());
+  Run(2, 0.1f);
+  EXPECT_NEAR(mover.Position().x, 2.8f, 1e-4f);
+  EXPECT_NEAR(mover.LocalPosition().x, -7.2f, 1e-4f);
+}
+
 TEST_F(TweenTest, HandlesOutliveTheServiceHarmlessly) {
   // A component killing its tween while the engine tears down, after the
   // service (declared later) is already gone.
