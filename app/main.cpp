@@ -323,6 +323,9 @@ int main(int argc, char** argv) {
     std::fputs(app::CommandLine::Usage(), stdout);
     return 0;
   }
+  if (cl.quiet) eng::Log::SetEchoPlainLines(false);
+  if (!cl.logFile.empty() && !eng::Log::OpenFile(cl.logFile, error))
+    std::fprintf(stderr, "carrunner: %s\n", error.c_str());
   if (cl.headless && !cl.screenshot.empty())
     std::fprintf(stderr, "carrunner: --screenshot needs a window; ignored with --headless\n");
   if (cl.headless && !cl.frames) cl.frames = 600;
