@@ -226,7 +226,7 @@ int Run(const app::CommandLine& cl, eng::Engine& engine, eng::Content& content,
     renderer = std::make_unique<eng::Renderer>(engine);
     eng::Renderer::Options ro;
     ro.contentRoot = contentDir;
-    ro.font = settings.Get("ui.font", "DejaVu Sans");
+    ro.font = settings.Get("ui.font", "Lato Black");
     ro.gles = window->IsGles();
     if (!renderer->Init(ro, error))
       return Refuse(fatal, "cannot draw in this window: " + error + "; run with --headless");
