@@ -11,7 +11,8 @@ const char* CommandLine::Usage() {
          "NAME]\n"
          "                 [--headless] [--frames N] [--dt SECONDS] [--seed N] [--save-dir DIR]\n"
          "                 [--script FILE] [--dump-state FILE|-] [--screenshot FILE] [--autoplay]\n"
-         "                 [--dump-fields TYPE[,TYPE]...] [--content DIR] [--set KEY=VALUE]...\n";
+         "                 [--dump-fields TYPE[,TYPE]...] [--content DIR] [--set KEY=VALUE]...\n"
+         "                 [--log FILE] [--quiet]\n";
 }
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
@@ -32,6 +33,10 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
       headless = true;
     } else if (a == "--autoplay") {
       autoplay = true;
+    } else if (a == "--quiet") {
+      quiet = true;
+    } else if (a == "--log") {
+      if (!value(logFile)) return false;
     } else if (a == "--game") {
       if (!value(game)) return false;
     } else if (a == "--scene") {

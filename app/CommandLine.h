@@ -21,6 +21,8 @@ struct CommandLine {
   std::string screenshot;
   std::string contentDir;  // empty: the content folder of the source tree
   bool autoplay = false;
+  std::string logFile;                                        // every log line also goes there
+  bool quiet = false;                                         // only error lines on stderr
   std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
   bool help = false;
 

@@ -226,7 +226,7 @@ int Run(const app::CommandLine& cl, eng::Engine& engine, eng::Content& content,
     renderer = std::make_unique<eng::Renderer>(engine);
     eng::Renderer::Options ro;
     ro.contentRoot = contentDir;
-    ro.font = settings.Get("ui.font", "DejaVu Sans");
+    ro.font = settings.Get("ui.font", "Lato Black");
     ro.gles = window->IsGles();
     if (!renderer->Init(ro, error))
       return Refuse(fatal, "cannot draw in this window: " + error + "; run with --headless");
@@ -323,6 +323,9 @@ int main(int argc, char** argv) {
     std::fputs(app::CommandLine::Usage(), stdout);
     return 0;
   }
+  if (cl.quiet) eng::Log::SetEchoPlainLines(false);
+  if (!cl.logFile.empty() && !eng::Log::OpenFile(cl.logFile, error))
+    std::fprintf(stderr, "carrunner: %s\n", error.c_str());
   if (cl.headless && !cl.screenshot.empty())
     std::fprintf(stderr, "carrunner: --screenshot needs a window; ignored with --headless\n");
   if (cl.headless && !cl.frames) cl.frames = 600;

@@ -20,6 +20,9 @@ class AudioBackend {
   // playback rate (2 = an octave up and half as long); loop repeats the clip
   // until Stop.
   virtual void Play(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop) = 0;
+  // Changes the playback rate of a playing voice from its current sample on
+  // (an engine hum following the car); a voice that is not playing is ignored.
+  virtual void SetPitch(VoiceId voice, float pitch) = 0;
   // Silences voice at once; a voice that is not playing is ignored.
   virtual void Stop(VoiceId voice) = 0;
   // 0..1, multiplies every voice, playing ones included.

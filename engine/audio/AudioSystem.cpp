@@ -61,6 +61,13 @@ void AudioSystem::Play(VoiceId voice, const AudioClip& clip, float volume, float
   backend_.Play(voice, clip, volume, pitch, loop);
 }
 
+void AudioSystem::SetPitch(VoiceId voice, float pitch) {
+  Voice* v = Find(voice);
+  if (!v || !v->sounding) return;
+  pitch = std::isnan(pitch) ? 1.0f : std::clamp(pitch, kMinPitch, kMaxPitch);
+  backend_.SetPitch(voice, pitch);
+}
+
 void AudioSystem::Stop(VoiceId voice) {
   Voice* v = Find(voice);
   if (!v || !v->sounding) return;

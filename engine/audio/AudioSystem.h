@@ -36,6 +36,8 @@ class AudioSystem : public EngineSystem {
   // Volume is clamped to 0..1 and pitch to kMinPitch..kMaxPitch. An empty
   // clip plays nothing (its recipe already reported why).
   void Play(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop);
+  // Changes the pitch of what voice plays (clamped like Play's), from now on.
+  void SetPitch(VoiceId voice, float pitch);
   // Silences voice; nothing happens if it is not playing.
   void Stop(VoiceId voice);
   // Until Stop, or until a one-shot clip has played through at its pitch.

@@ -16,6 +16,22 @@ void NullAudioBackend::Play(VoiceId voice, const AudioClip& clip, float volume, 
   e.clipNameLength = std::min(clip.Name().size(), kMaxNameLength);
   std::memcpy(e.clipName.data(), clip.Name().data(), e.clipNameLength);
   Record(e);
+  SetPitch(voice, pitch);
+}
+
+void NullAudioBackend::SetPitch(VoiceId voice, float pitch) {
+  for (auto& [id, p] : pitches_)
+    if (id == voice) {
+      p = pitch;
+      return;
+    }
+  pitches_.emplace_back(voice, pitch);
+}
+
+float NullAudioBackend::PitchOf(VoiceId voice) const {
+  for (auto& [id, p] : pitches_)
+    if (id == voice) return p;
+  return 0;
 }
 
 void NullAudioBackend::Stop(VoiceId voice) {

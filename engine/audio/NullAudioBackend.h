@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -34,6 +35,8 @@ class NullAudioBackend : public AudioBackend {
 
   void Play(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop) override;
   void Stop(VoiceId voice) override;
+  // Not an event (a hum changes pitch every frame): the last pitch per voice.
+  void SetPitch(VoiceId voice, float pitch) override;
   void SetMasterVolume(float volume) override { masterVolume_ = volume; }
 
   [[nodiscard]] const std::vector<Event>& Events() const { return events_; }
@@ -41,6 +44,8 @@ class NullAudioBackend : public AudioBackend {
   [[nodiscard]] std::vector<Event> Plays() const;
   [[nodiscard]] size_t Dropped() const { return dropped_; }
   [[nodiscard]] float MasterVolume() const { return masterVolume_; }
+  // The pitch voice plays at now: its last SetPitch, else its last Play; 0 if never played.
+  [[nodiscard]] float PitchOf(VoiceId voice) const;
   void Clear() {
     events_.clear();
     dropped_ = 0;
@@ -52,6 +57,7 @@ class NullAudioBackend : public AudioBackend {
   std::vector<Event> events_;
   size_t dropped_ = 0;
   float masterVolume_ = 1;
+  std::vector<std::pair<VoiceId, float>> pitches_;  // a handful of voices, found by a walk
 };
 
 }  // namespace eng

@@ -34,6 +34,11 @@ void SoundPlayer::Stop() {
   if (auto* audio = AudioSystem::Current(); audio && voice_) audio->Stop(voice_);
 }
 
+void SoundPlayer::SetPitch(float p) {
+  pitch = p;
+  if (auto* audio = AudioSystem::Current(); audio && voice_) audio->SetPitch(voice_, p);
+}
+
 bool SoundPlayer::IsPlaying() const {
   const AudioSystem* audio = AudioSystem::Current();
   return audio && voice_ && audio->IsPlaying(voice_);

@@ -22,6 +22,8 @@ class SoundPlayer : public Component {
   // nothing when no clip is set.
   void Play();
   void Stop();
+  // Sets pitch, and bends the sound playing now to it without restarting it.
+  void SetPitch(float p);
   [[nodiscard]] bool IsPlaying() const;
 
   Ref<SoundRecipe> clip;

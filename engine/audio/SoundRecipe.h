@@ -1,5 +1,6 @@
 #pragma once
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/data/Asset.h"
@@ -21,6 +22,12 @@ struct EnumTraits<Waveform> {
 // Noise holds each random value for one period, so its frequency sets how
 // bright it sounds; its samples are the same on every run.
 //
+// With `notes` the recipe is a phrase: each entry plays the sound above for
+// noteLength seconds (length is then ignored), its frequencies shifted by that
+// many semitones; an entry of kRest or below is a silent step. `layers` are
+// other recipes mixed in from the start (a coin's chime over its click, the
+// drums under a tune); the clip lasts as long as its longest part.
+//
 // The clip is rendered once all assets are loaded. A value out of range is
 // reported as one error line naming the asset and the field and is brought
 // into range; a recipe never fails the content load.
@@ -29,6 +36,8 @@ class SoundRecipe : public Asset {
   ENG_TYPE(SoundRecipe)
   static constexpr float kMaxLength = 10.0f;  // seconds; a typo must not allocate gigabytes
   static constexpr float kMaxFrequency = AudioClip::kSampleRate / 2.0f;
+  static constexpr float kRest = -100;      // a note entry this low is a pause
+  static constexpr int kMaxLayerDepth = 8;  // layers of layers; deeper is a loop in the content
 
   void VisitFields(FieldVisitor& v) override;
   void OnLoaded() override { Render(); }
@@ -48,9 +57,17 @@ class SoundRecipe : public Asset {
   float sustain = 0.7f;        // 0..1 of the peak
   float release = 0.05f;       // seconds
   float volume = 0.8f;         // 0..1 peak amplitude
+  std::vector<float> notes;    // semitones above the frequencies, one per step
+  float noteLength = 0.25f;    // seconds per note
+  std::vector<Ref<SoundRecipe>> layers;
 
  private:
+  void Render(int depth);
+  // Samples of this recipe alone (no layers), values brought into range.
+  [[nodiscard]] std::vector<float> RenderOwn();
+
   AudioClip clip_;
+  bool rendering_ = false;  // on the way down its own layers: met again, they loop
 };
 
 }  // namespace eng

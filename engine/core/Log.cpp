@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Utf8.h"
 
@@ -10,6 +12,11 @@ namespace {
 struct LogState {
   std::vector<Log::Line> lines;
   bool echo = true;
+  bool echoPlain = true;
+  std::FILE* file = nullptr;
+  ~LogState() {
+    if (file) std::fclose(file);
+  }
 };
 LogState& State() {
   static LogState state;
@@ -20,7 +27,13 @@ void Append(bool error, std::string_view text) {
   // Lines quote names and values from outside; the dump needs them as UTF-8.
   s.lines.push_back({error, IsValidUtf8(text) ? std::string(text) : ValidUtf8(text)});
   const std::string& line = s.lines.back().text;
-  if (s.echo) std::fprintf(stderr, "%s%.*s\n", error ? "ERROR: " : "", int(line.size()), line.data());
+  const char* prefix = error ? "ERROR: " : "";
+  if (s.echo && (error || s.echoPlain))
+    std::fprintf(stderr, "%s%.*s\n", prefix, int(line.size()), line.data());
+  if (s.file) {
+    std::fprintf(s.file, "%s%.*s\n", prefix, int(line.size()), line.data());
+    std::fflush(s.file);  // a crash still leaves what led to it
+  }
 }
 }  // namespace
 
@@ -39,5 +52,24 @@ int Log::ErrorCount() {
 }
 void Log::Clear() { State().lines.clear(); }
 void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEchoPlainLines(bool echo) { State().echoPlain = echo; }
+
+bool Log::OpenFile(const std::string& path, std::string& error) {
+  CloseFile();
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) {
+    error = "cannot write the log file " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  for (const std::string& line : Formatted()) std::fprintf(f, "%s\n", line.c_str());
+  std::fflush(f);
+  State().file = f;
+  return true;
+}
+
+void Log::CloseFile() {
+  if (State().file) std::fclose(State().file);
+  State().file = nullptr;
+}
 
 }  // namespace eng

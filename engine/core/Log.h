@@ -6,8 +6,9 @@
 namespace eng {
 
 // Plain and error lines, kept in order in memory (tests and --dump-state read
-// them) and echoed to stderr unless echo is switched off. Bytes that are not
-// UTF-8 are kept as "\xNN".
+// them), echoed to stderr unless echo is switched off (or, with the echo of
+// plain lines off, only the errors), and written to a log file once one is
+// open. Bytes that are not UTF-8 are kept as "\xNN".
 class Log {
  public:
   struct Line {
@@ -24,6 +25,13 @@ class Log {
   [[nodiscard]] static int ErrorCount();
   static void Clear();
   static void SetEcho(bool echo);
+  // Off: only error lines reach stderr; the memory and the file keep all.
+  static void SetEchoPlainLines(bool echo);
+  // Writes every line from now on to path (replacing the file), as the dump
+  // prints them, the lines logged so far first. False with error set when it
+  // cannot be opened; logging goes on without it.
+  static bool OpenFile(const std::string& path, std::string& error);
+  static void CloseFile();
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include "engine/audio/SoundPlayer.h"
 #include "engine/audio/SoundRecipe.h"
+#include "engine/audio/SpeedPitch.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -40,6 +41,7 @@ void RegisterEngineTypes(TypeRegistry& r) {
   r.RegisterComponent<InputField>();
   r.RegisterComponent<Joystick>();
   r.RegisterComponent<SoundPlayer>();
+  r.RegisterComponent<SpeedPitch>();
   r.RegisterComponent<Camera>();
   r.RegisterAsset<SoundRecipe>();
 

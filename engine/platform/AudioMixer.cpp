@@ -47,6 +47,12 @@ void AudioMixer::Stop(VoiceId voice) {
     }
 }
 
+void AudioMixer::SetPitch(VoiceId voice, float pitch) {
+  if (!(pitch > 0)) return;
+  for (auto& v : voices_)
+    if (v.id == voice && v.active) v.step = double(pitch) * AudioClip::kSampleRate / outputRate_;
+}
+
 void AudioMixer::Collect() {
   for (auto& v : voices_)
     if (!v.active && v.keep) v.keep.reset();

@@ -22,6 +22,7 @@ class AudioMixer {
 
   void Play(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop);
   void Stop(VoiceId voice);
+  void SetPitch(VoiceId voice, float pitch);
   void SetMasterVolume(float volume) { master_ = volume; }
   // Writes frames of interleaved output, every channel carrying the mix,
   // limited to -1..1.

@@ -64,6 +64,13 @@ void SdlAudioBackend::Stop(VoiceId voice) {
   Unlock();
 }
 
+void SdlAudioBackend::SetPitch(VoiceId voice, float pitch) {
+  if (!device_) return;
+  Lock();
+  mixer_.SetPitch(voice, pitch);
+  Unlock();
+}
+
 void SdlAudioBackend::SetMasterVolume(float volume) {
   Lock();
   mixer_.SetMasterVolume(volume);

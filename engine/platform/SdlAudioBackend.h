@@ -19,6 +19,7 @@ class SdlAudioBackend : public AudioBackend {
 
   void Play(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop) override;
   void Stop(VoiceId voice) override;
+  void SetPitch(VoiceId voice, float pitch) override;
   void SetMasterVolume(float volume) override;
   // Frees the samples of sounds that have played out; call once a frame.
   void Collect();

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RoundedRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/world/Camera.h"
@@ -159,6 +160,7 @@ unsigned MakeSampler(GLint wrap) {
 }  // namespace
 
 Renderer::~Renderer() {
+  for (auto& [radius, t] : corners_) TextureCache::Free(t);
   if (particleVao_ && gl::DeleteVertexArrays) {
     gl::DeleteVertexArrays(1, &particleVao_);
     gl::DeleteBuffers(1, &particleVbo_);
@@ -736,7 +738,19 @@ void Renderer::AddUiQuad(glm::vec4 rect, glm::vec4 color, unsigned texture, glm:
   uiQuads_.push_back(q);
 }
 
-void Renderer::AddUiImage(const Image& image, glm::vec4 rect) {
+void Renderer::AddUiRounded(glm::vec4 rect, float radius, glm::vec4 color, glm::vec4 uvRect) {
+  const int px = std::clamp(int(std::lround(radius)), 1, 128);
+  TextureCache::Texture& corner = corners_[px];
+  if (!corner.id) {
+    const std::vector<uint8_t> pixels = RoundedRect::CornerPixels(px);
+    corner = TextureCache::Upload(pixels.data(), 2 * px, 2 * px, 2 * px * 4);
+  }
+  (void)uvRect;  // plain images only: the whole rectangle is one colour
+  for (const RoundedRect::Slice& s : RoundedRect::Slices(rect, float(px)))
+    if (s.rect.z > 0 && s.rect.w > 0) AddUiQuad(s.rect, color, corner.id, s.uv, 360);
+}
+
+void Renderer::AddUiImage(const Image& image, glm::vec4 rect, float canvasScale) {
   const TextureCache::Texture& tex = textures_->Get(image.sprite);
   if (image.preserveAspect && tex.fromFile && tex.height > 0 && rect.w > 0) {
     const float aspect = float(tex.width) / float(tex.height);
@@ -763,7 +777,21 @@ void Renderer::AddUiImage(const Image& image, glm::vec4 rect) {
       break;
   }
   if (rect.z <= 0 || rect.w <= 0) return;
-  AddUiQuad(rect, image.DrawColor(), tex.id, uv, arc);
+  const float radius = image.cornerRadius * canvasScale;
+  const bool rounded = radius >= 1 && !tex.fromFile && image.fillMethod != Image::FillMethod::Radial360;
+  if (image.shadow > 0) {
+    const glm::vec4 below(rect.x, rect.y - image.shadow * canvasScale, rect.z, rect.w);
+    glm::vec4 c = image.shadowColor;
+    c.a *= image.DrawColor().a;
+    if (rounded)
+      AddUiRounded(below, radius, c, uv);
+    else
+      AddUiQuad(below, c, tex.id, uv, arc);
+  }
+  if (rounded)
+    AddUiRounded(rect, radius, image.DrawColor(), uv);
+  else
+    AddUiQuad(rect, image.DrawColor(), tex.id, uv, arc);
 }
 
 void Renderer::AddUiText(const Text& text, glm::vec4 rect, float canvasScale, float ownScale, bool caret) {
@@ -780,6 +808,12 @@ void Renderer::AddUiText(const Text& text, glm::vec4 rect, float canvasScale, fl
   if (text.alignment == Text::Alignment::Right) x = rect.x + rect.z - size.x;
   const float y = rect.y + (rect.w - size.y) * 0.5f;
   // Whole pixels keep unscaled glyphs sharp.
+  if (e && text.shadow > 0) {
+    const float d = std::max(1.0f, std::round(text.shadow * canvasScale));
+    glm::vec4 c = text.shadowColor;
+    c.a *= text.color.a;
+    AddUiQuad({std::round(x) + d, std::round(y) - d, size.x, size.y}, c, e->texture.id, {0, 0, 1, 1}, 360);
+  }
   if (e)
     AddUiQuad({std::round(x), std::round(y), size.x, size.y}, text.color, e->texture.id, {0, 0, 1, 1}, 360);
   if (!caret) return;
@@ -808,10 +842,11 @@ void Renderer::CollectUi() {
     const Rect r = rt->ScreenRect();
     const glm::vec4 rect(r.x, r.y, r.width, r.height);
     // Pictures under labels on the same object, as a button with its caption.
-    if (const auto* image = go->GetComponent<Image>(); image && image->enabled()) AddUiImage(*image, rect);
+    const Canvas* canvas = rt->GetCanvas();
+    const float canvasScale = canvas ? canvas->ScaleFactor() : 1.0f;
+    if (const auto* image = go->GetComponent<Image>(); image && image->enabled())
+      AddUiImage(*image, rect, canvasScale);
     if (const auto* text = go->GetComponent<Text>(); text && text->enabled()) {
-      const Canvas* canvas = rt->GetCanvas();
-      const float canvasScale = canvas ? canvas->ScaleFactor() : 1.0f;
       // The rectangle's own scale (punches, bounces) as drawn against its laid-out size.
       const glm::vec2 own = rt->Size();
       const float ownScale = own.y > 0 ? r.height / (own.y * canvasScale) : 1.0f;

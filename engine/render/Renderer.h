@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -131,7 +132,9 @@ class Renderer : public EngineSystem {
   void DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj);
   void CollectUi();
   void DrawUi();
-  void AddUiImage(const Image& image, glm::vec4 rect);
+  void AddUiImage(const Image& image, glm::vec4 rect, float canvasScale);
+  // A rounded rectangle of radius pixels as nine quads of one corner picture.
+  void AddUiRounded(glm::vec4 rect, float radius, glm::vec4 color, glm::vec4 uvRect);
   void AddUiText(const Text& text, glm::vec4 rect, float canvasScale, float ownScale, bool caret);
   // rect: x, y, width, height in window pixels.
   void AddUiQuad(glm::vec4 rect, glm::vec4 color, unsigned texture, glm::vec4 uvRect, float arc);
@@ -141,6 +144,7 @@ class Renderer : public EngineSystem {
   bool gles_ = false;
   std::unique_ptr<TextureCache> textures_;
   TextCache text_;
+  std::map<int, TextureCache::Texture> corners_;  // corner pictures by radius in pixels
   bool haveFont_ = false;
   ShaderProgram surface_;
   ShaderProgram points_;

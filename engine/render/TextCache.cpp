@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <strings.h>
 
 #include <algorithm>
 
@@ -21,8 +22,10 @@ TextCache::~TextCache() {
   if (ttfStarted_) TTF_Quit();
 }
 
-std::string TextCache::FindFontFile(const std::string& family) {
+std::string TextCache::FindFontFile(const std::string& family, bool* found) {
+  if (found) *found = true;
   if (family.ends_with(".ttf") || family.ends_with(".otf") || family.ends_with(".ttc")) return family;
+  if (found) *found = false;
   std::string out;
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return out;
@@ -35,6 +38,9 @@ std::string TextCache::FindFontFile(const std::string& family) {
       FcChar8* file = nullptr;
       if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
         out = reinterpret_cast<const char*>(file);
+      FcChar8* name = nullptr;
+      for (int i = 0; found && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (name && strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0) *found = true;
       FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
@@ -51,7 +57,11 @@ bool TextCache::Open(const std::string& family, std::string& error) {
     }
     ttfStarted_ = true;
   }
-  file_ = FindFontFile(family);
+  bool found = false;
+  file_ = FindFontFile(family, &found);
+  // The labels still show in fontconfig's nearest font; one line says which.
+  if (!file_.empty() && !found)
+    Log::Info("UI font \"" + family + "\" is not installed; the labels use " + file_ + " instead");
   if (file_.empty()) {
     error = "no font found for \"" + family + "\" (fontconfig)";
     return false;

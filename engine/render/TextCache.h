@@ -37,7 +37,9 @@ class TextCache {
   void Trim(uint64_t frame);
 
   // The font file fontconfig picks for family (empty when none matches).
-  [[nodiscard]] static std::string FindFontFile(const std::string& family);
+  // fontconfig always offers its nearest font; found tells whether it is of
+  // that family (a file path counts as found).
+  [[nodiscard]] static std::string FindFontFile(const std::string& family, bool* found = nullptr);
 
  private:
   TTF_Font* Font(int pixelSize);

@@ -1,6 +1,10 @@
 #include "engine/ui/Button.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/scene/Transform.h"
 
 namespace eng {
 
@@ -10,6 +14,7 @@ void Button::VisitFields(FieldVisitor& v) {
   v.Field("normalColor", normalColor);
   v.Field("pressedColor", pressedColor);
   v.Field("disabledColor", disabledColor);
+  v.Field("pressScale", pressScale);
   v.Field(kField, calls);
 }
 
@@ -36,11 +41,30 @@ void Button::OnEnable() { ApplyTint(); }
 
 void Button::OnDisable() {
   pressed_ = false;
+  press_ = 0;
+  ApplyPressScale();
   ApplyTint();
 }
 
 // Game code often flips `interactable` directly; keep the tint in step.
-void Button::LateUpdate() { ApplyTint(); }
+void Button::LateUpdate() {
+  ApplyTint();
+  const float target = pressed_ ? 1.0f : 0.0f;
+  if (press_ == target) return;
+  constexpr float kSeconds = 0.08f;  // down or up
+  const float step = GetEngine().GetTime().unscaledDeltaTime / kSeconds;
+  press_ = target > press_ ? std::min(target, press_ + step) : std::max(target, press_ - step);
+  ApplyPressScale();
+}
+
+void Button::ApplyPressScale() {
+  const float factor = 1 - (1 - pressScale) * press_;
+  if (factor == appliedScale_ || !(factor > 0) || !(appliedScale_ > 0)) return;
+  Transform& t = transform();
+  // Relative to what it laid on before, so a punch or a bounce on the same object still shows.
+  t.SetLocalScale(t.LocalScale() * (factor / appliedScale_));
+  appliedScale_ = factor;
+}
 
 void Button::OnPointerDown(glm::vec2) {
   pressed_ = true;

@@ -19,7 +19,9 @@ namespace eng {
 //
 // The optional targetGraphic is tinted normalColor, pressedColor while held,
 // or disabledColor while not interactable (multiplied over the image's own
-// colour, which stays the game's to set).
+// colour, which stays the game's to set). While held the button shrinks to
+// pressScale of its size and springs back on release (in real time, so it
+// works on the pause screen), on top of any other scaling of its object.
 class Button : public Component, public PointerHandler, public CallHolder {
  public:
   ENG_TYPE(Button)
@@ -49,12 +51,16 @@ class Button : public Component, public PointerHandler, public CallHolder {
   glm::vec4 normalColor{1, 1, 1, 1};
   glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1};
   glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  float pressScale = 0.92f;
   GameEvent<> onClick;
   std::vector<std::string> calls;
 
  private:
   void ApplyTint();
+  void ApplyPressScale();
   bool pressed_ = false;
+  float press_ = 0;         // 0 up .. 1 fully pressed
+  float appliedScale_ = 1;  // the factor this button laid on its object's scale
   std::vector<Bound> boundCalls_;
 };
 

@@ -11,6 +11,9 @@ void Image::VisitFields(FieldVisitor& v) {
   v.Field("fillMethod", fillMethod);
   v.Field("raycastTarget", raycastTarget);
   v.Field("preserveAspect", preserveAspect);
+  v.Field("cornerRadius", cornerRadius);
+  v.Field("shadow", shadow);
+  v.Field("shadowColor", shadowColor);
 }
 
 float Image::GetFillAmount() const {

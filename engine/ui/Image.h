@@ -13,7 +13,10 @@ namespace eng {
 // in `color`). A fill method other than None shows only fillAmount of it:
 // Horizontal from the left, Vertical from the bottom, Radial360 clockwise from
 // the top. With raycastTarget set it takes pointer presses for the widget on
-// it or above it, and blocks whatever is drawn beneath.
+// it or above it, and blocks whatever is drawn beneath. A plain (sprite-less,
+// unfilled or bar-filled) image with a cornerRadius draws as a rounded
+// rectangle; a shadow draws a copy that far below it in shadowColor, the chunky
+// lip of a phone game's button. Both are in canvas reference units.
 class Image : public Component {
  public:
   enum class FillMethod { None, Horizontal, Vertical, Radial360 };
@@ -37,6 +40,9 @@ class Image : public Component {
   FillMethod fillMethod = FillMethod::None;
   bool raycastTarget = true;
   bool preserveAspect = false;
+  float cornerRadius = 0;
+  float shadow = 0;
+  glm::vec4 shadowColor{0, 0, 0, 0.35f};
   // Not a designer field: set by a Button that uses this image as its graphic.
   glm::vec4 tint{1, 1, 1, 1};
 };

@@ -8,6 +8,8 @@ void Text::VisitFields(FieldVisitor& v) {
   v.Field("color", color);
   v.Field("alignment", alignment);
   v.Field("raycastTarget", raycastTarget);
+  v.Field("shadow", shadow);
+  v.Field("shadowColor", shadowColor);
 }
 
 }  // namespace eng

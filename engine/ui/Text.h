@@ -25,6 +25,10 @@ class Text : public Component {
   glm::vec4 color{1, 1, 1, 1};
   Alignment alignment = Alignment::Center;
   bool raycastTarget = false;
+  // UI text: a copy this far down and right (reference units) in shadowColor,
+  // so labels read over a bright road or sky.
+  float shadow = 0;
+  glm::vec4 shadowColor{0, 0, 0, 0.45f};
 };
 
 template <>

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SoundPlayer.h"
+#include "engine/audio/SpeedPitch.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -210,6 +211,48 @@ TEST_F(SoundPlayerTest, WithoutAClipOrAnAudioSystemNothingPlays) {
   Frames(1);
   engine.Destroy(p->gameObject());
   Frames(1);  // tearing down a player with no audio system is fine too
+}
+
+TEST_F(SoundPlayerTest, SpeedPitchRaisesAHumWithSpeedAndHoldsItThroughAPause) {
+  SoundPlayer* hum = MakePlayer("Car");
+  hum->clip = &a;
+  hum->loop = true;
+  hum->Play();
+  auto* bend = hum->gameObject()->AddComponent<SpeedPitch>();
+  bend->minPitch = 0.5f;
+  bend->maxPitch = 2.0f;
+  bend->fullSpeed = 20;
+  bend->smoothing = 0.1f;
+  Transform& t = hum->transform();
+  const VoiceId voice = backend.Events().back().voice;
+  // Units per second, held for two seconds of 1/60 s frames: the pitch settles on the line between the ends.
+  struct Case {
+    float speed, pitch;
+  };
+  const Case cases[] = {{0, 0.5f}, {5, 0.875f}, {10, 1.25f}, {20, 2.0f}, {60, 2.0f}, {0, 0.5f}};
+  float last = 0;
+  for (const Case& c : cases) {
+    for (int i = 0; i < 120; ++i) {
+      t.SetPosition(t.Position() + glm::vec3(0, 0, c.speed / 60));
+      engine.Step(1.0f / 60);
+    }
+    EXPECT_NEAR(backend.PitchOf(voice), c.pitch, 0.01f) << c.speed;
+    if (c.speed > 0 && c.speed <= 20) {
+      EXPECT_GT(backend.PitchOf(voice), last) << c.speed;
+    }
+    last = backend.PitchOf(voice);
+  }
+  // Still one play: the pitch bends the running loop, never restarts it.
+  EXPECT_EQ(backend.Plays().size(), 1u);
+  // A paused frame (no game time) keeps the pitch; a jump when time runs again is eased, not a jolt.
+  engine.GetTime().timeScale = 0;
+  for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60);
+  EXPECT_NEAR(backend.PitchOf(voice), 0.5f, 0.01f);
+  engine.GetTime().timeScale = 1;
+  t.SetPosition(t.Position() + glm::vec3(0, 0, 1000));
+  engine.Step(1.0f / 60);
+  EXPECT_LT(backend.PitchOf(voice), 2.0f);
+  EXPECT_GT(backend.PitchOf(voice), 0.5f);
 }
 
 }  // namespace

@@ -146,5 +146,54 @@ TEST_F(SoundRecipeTest, ContentLoadsRecipesAndReportsBadValuesWithoutFailing) {
   EXPECT_NE(Log::Lines().back().text.find("waveform"), std::string::npos);
 }
 
+TEST_F(SoundRecipeTest, NotesPlayAPhraseStepByStepWithRests) {
+  // A = 220 Hz up an octave (12) and a fifth (7), a rest (the pause value), then A again.
+  auto r = Make(Waveform::Sine, 220, 220, 9.0f);  // length is ignored for a phrase
+  r->notes = {0, 12, SoundRecipe::kRest, 7, 0};
+  r->noteLength = 0.2f;
+  r->attack = r->release = 0.001f;
+  r->sustain = 1;
+  r->Render();
+  const auto s = r->Clip().Samples();
+  ASSERT_EQ(s.size(), 5 * size_t(std::lround(0.2 * 44100)));
+  const double want[] = {220, 440, 0, 220 * std::pow(2.0, 7 / 12.0), 220};
+  for (int i = 0; i < 5; ++i)
+    EXPECT_NEAR(MeasuredFrequency(s, 0.2 * i + 0.01, 0.2 * i + 0.19), want[i], 12) << "step " << i;
+  for (size_t i = size_t(0.4 * 44100) + 1; i < size_t(0.6 * 44100); ++i) ASSERT_EQ(s[i], 0.0f) << i;
+  EXPECT_EQ(Log::ErrorCount(), 0);
+}
+
+TEST_F(SoundRecipeTest, LayersMixInAndALoopOfLayersIsReportedNotFollowed) {
+  TypeRegistry registry;
+  RegisterEngineTypes(registry);
+  Content content(registry);
+  const auto doc = nlohmann::json::parse(R"({"assets": [
+    {"type": "SoundRecipe", "name": "Coin", "waveform": "Square", "startFrequency": 100, "endFrequency": 100,
+     "length": 0.1, "attack": 0, "decay": 0, "sustain": 1, "release": 0, "volume": 0.5, "layers": ["Chime"]},
+    {"type": "SoundRecipe", "name": "Chime", "waveform": "Square", "startFrequency": 100, "endFrequency": 100,
+     "length": 0.3, "attack": 0, "decay": 0, "sustain": 1, "release": 0, "volume": 0.3},
+    {"type": "SoundRecipe", "name": "Loud", "waveform": "Square", "startFrequency": 100, "endFrequency": 100,
+     "length": 0.1, "attack": 0, "decay": 0, "sustain": 1, "release": 0, "volume": 0.8, "layers": ["Loud2"]},
+    {"type": "SoundRecipe", "name": "Loud2", "waveform": "Square", "startFrequency": 100, "endFrequency": 100,
+     "length": 0.1, "attack": 0, "decay": 0, "sustain": 1, "release": 0, "volume": 0.8, "layers": ["Loud"]}]})");
+  ASSERT_TRUE(content.AddAssetsJson(doc, "sounds.json"));
+  for (auto& a : content.Assets()) a->OnLoaded();
+  // The coin's click and its chime are in phase: 0.5 + 0.3 while both sound, the chime alone after.
+  const auto coin = content.GetAsset<SoundRecipe>("Coin")->Clip().Samples();
+  ASSERT_EQ(coin.size(), size_t(std::lround(0.3 * 44100)));
+  EXPECT_NEAR(std::fabs(coin[100]), 0.8f, 1e-5);
+  EXPECT_NEAR(std::fabs(coin[size_t(0.2 * 44100)]), 0.3f, 1e-5);
+  // Loud and Loud2 name each other: each is still a sound, clipped to -1..1, and the loop is one line each.
+  for (const char* name : {"Loud", "Loud2"}) {
+    const auto s = content.GetAsset<SoundRecipe>(name)->Clip().Samples();
+    ASSERT_FALSE(s.empty()) << name;
+    for (float v : s) ASSERT_LE(std::fabs(v), 1.0f) << name;
+  }
+  int loops = 0;
+  for (auto& l : Log::Lines()) loops += l.error && l.text.find("leads back into itself") != std::string::npos;
+  EXPECT_GE(loops, 1);
+  EXPECT_LE(loops, 2 * SoundRecipe::kMaxLayerDepth);
+}
+
 }  // namespace
 }  // namespace eng

@@ -118,3 +118,30 @@ TEST(AudioMixer, MoreVoicesThanSlotsTakeOverTheOneNearestItsEnd) {
   EXPECT_TRUE(m.IsPlaying(2));
   EXPECT_TRUE(m.IsPlaying(3));
 }
+
+TEST(AudioMixer, SetPitchBendsAPlayingLoopWithoutRestartingIt) {
+  eng::AudioMixer m;
+  m.Play(1, eng::AudioClip("ramp", {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f}), 1, 1, true);
+  std::vector<float> out = MixFrames(m, 2, 2);  // samples 0 and 1
+  m.SetPitch(1, 2);
+  out = MixFrames(m, 3, 3);  // on from sample 2, two at a time
+  EXPECT_NEAR(out[0], 0.2f, 1e-6);
+  EXPECT_NEAR(out[1], 0.4f, 1e-6);
+  EXPECT_NEAR(out[2], 0.6f, 1e-6);
+  m.SetPitch(1, 0);  // not a rate: ignored
+  out = MixFrames(m, 1, 1);
+  EXPECT_NEAR(out[0], 0.0f, 1e-6);  // sample 8 wraps to 0, still two a frame
+  EXPECT_TRUE(m.IsPlaying(1));
+}
+
+TEST(AudioMixer, MasterVolumeZeroSilencesLoopsAndOneShotsAlike) {
+  // The settings' sound switch: music, the engine hum and every effect go through one mixer.
+  eng::AudioMixer m;
+  m.Play(1, Constant(0.5f, 100), 1, 1.3f, true);   // a hum
+  m.Play(2, Constant(0.4f, 5000), 0.8f, 1, true);  // a music loop
+  m.Play(3, Constant(0.9f, 300), 1, 1, false);     // a coin
+  m.SetMasterVolume(0);
+  EXPECT_EQ(Sounding(MixFrames(m, 2000)), 0u);
+  m.SetMasterVolume(1);
+  EXPECT_EQ(Sounding(MixFrames(m, 500)), 500u);  // the loops play on
+}
