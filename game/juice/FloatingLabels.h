@@ -37,7 +37,7 @@ class FloatingLabels : public Singleton<FloatingLabels> {
   [[nodiscard]] int Flying() const;
 
   int count = 4;
-  float fontSize = 10;
+  float fontSize = 6;
   float rise = 1.5f;       // world units, over riseTime
   float riseTime = 0.45f;  // seconds
   float flyTime = 0.5f;
