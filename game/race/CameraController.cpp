@@ -36,9 +36,10 @@ void CameraController::ChangeCam(eng::GameObject* obj) {
     anim->Play(kCarCamState);
   else
     eng::Log::Error("CameraController " + gameObject()->Path() + ": no Animator for the \"CarCam\" view");
-  if (eng::FollowCamera* follow = Rig())
+  if (eng::FollowCamera* follow = Rig()) {
+    if (carOffset != glm::vec3(0)) follow->offset = carOffset;
     follow->BlendTargets(obj, obj, swapBlend);
-  else
+  } else
     eng::Log::Error("CameraController " + gameObject()->Path() +
                     ": child 1 carries no FollowCamera; the camera stays on the old target");
   target = obj;

@@ -8,7 +8,8 @@ namespace game {
 
 // The camera rig: at the car swap it plays its car view and points its follow
 // camera (on child 1) at the new car, gliding over `swapBlend` seconds; at the
-// race start it glides to `raceOffset` (set only when not zero) over `raceBlend`.
+// race start it glides to `raceOffset` over `raceBlend`. `carOffset` is the
+// rig's offset from the swap on; either is used only when not zero.
 class CameraController : public eng::Component {
  public:
   ENG_TYPE(CameraController)
@@ -16,6 +17,7 @@ class CameraController : public eng::Component {
     v.Field("target", target);
     v.Field("swapBlend", swapBlend);
     v.Field("raceBlend", raceBlend);
+    v.Field("carOffset", carOffset);
     v.Field("raceOffset", raceOffset);
   }
   void OnEnable() override;
@@ -26,6 +28,7 @@ class CameraController : public eng::Component {
   eng::Ref<eng::GameObject> target;
   float swapBlend = 0;  // seconds; 0 cuts
   float raceBlend = 0;
+  glm::vec3 carOffset{0};
   glm::vec3 raceOffset{0};
 
  private:
