@@ -14,6 +14,7 @@
 #include "game/core/SimpleAudioEvent.h"
 #include "game/core/StringVariable.h"
 #include "game/core/UpgradeVariable.h"
+#include "game/juice/JuiceTypes.h"
 #include "game/makeover/MakeoverTypes.h"
 #include "game/pistons/PistonTypes.h"
 #include "game/race/RaceTypes.h"
@@ -91,6 +92,7 @@ void RegisterGameTypes(eng::TypeRegistry& r) {
   RegisterPistonTypes(r);
   RegisterRaceTypes(r);
   RegisterShooterTypes(r);
+  RegisterJuiceTypes(r);
   RegisterUpgradeTypes(r);
 }
 

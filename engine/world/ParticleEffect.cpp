@@ -1,6 +1,7 @@
 #include "engine/world/ParticleEffect.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Engine.h"
@@ -32,14 +33,22 @@ void ParticleEffect::Emit() {
     if (particles_.size() >= size_t(std::max(0, count))) return;
     it = particles_.emplace(particles_.end());
   }
-  // Uniform direction on the upper half sphere: bursts read as bursts, not as a puddle.
+  // Uniform direction on the upper half sphere (or the cone of `spread`): bursts
+  // read as bursts, not as a puddle.
   const float yaw = Random01() * glm::two_pi<float>();
-  const float up = Random01();
+  const float lowest = spread >= 90 ? 0.0f : std::cos(glm::radians(std::max(0.0f, spread)));
+  const float up = lowest + (1 - lowest) * Random01();
   const float side = std::sqrt(std::max(0.0f, 1 - up * up));
   const float speed = startSpeed * (0.5f + 0.5f * Random01());
   it->position = transform().Position();
+  // Extra draws only for the looks that ask, so plain effects keep their sequence.
+  if (emitBox != glm::vec3(0))
+    it->position += emitBox * glm::vec3(2 * Random01() - 1, 2 * Random01() - 1, 2 * Random01() - 1);
   it->velocity = glm::vec3(std::cos(yaw) * side, up, std::sin(yaw) * side) * speed;
-  it->color = startColor;
+  it->tint = glm::vec3(startColor);
+  if (!palette.empty())
+    it->tint = palette[std::min(palette.size() - 1, size_t(Random01() * float(palette.size())))];
+  it->color = glm::vec4(it->tint, startColor.a);
   it->age = 0;
   it->alive = true;
 }
@@ -67,6 +76,11 @@ void ParticleEffect::Play() {
 
 void ParticleEffect::Stop() { emitting_ = false; }
 
+void ParticleEffect::Clear() {
+  emitting_ = false;
+  for (Particle& p : particles_) p.alive = false;
+}
+
 void ParticleEffect::Update() {
   const float dt = GetEngine().GetTime().deltaTime;
   const float life = std::max(lifetime, 1e-3f);
@@ -82,9 +96,10 @@ void ParticleEffect::Update() {
       continue;
     }
     p.velocity.y -= gravity * dt;
+    if (drag > 0) p.velocity *= std::exp(-drag * dt);
     const glm::vec3 from = p.position;
     p.position += p.velocity * dt;
-    p.color = glm::vec4(glm::vec3(startColor), startColor.a * (1 - p.age / life));
+    p.color = glm::vec4(p.tint, startColor.a * (1 - p.age / life));
     if (world) Collide(*world, i, from);
   }
   if (!emitting_) return;

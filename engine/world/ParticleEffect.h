@@ -20,6 +20,11 @@ class PhysicsWorld;
 // engine's physics world (triggers included, its own object's colliders not):
 // a particle that meets a collider ends there and onParticleCollision gets the
 // other object and the point hit. Without a physics world nothing collides.
+// Looks: `palette` gives each particle one of its colours (alpha from
+// startColor), `emitBox` spreads the starts over a box of those half extents,
+// `spread` narrows the upward directions to a cone (90 degrees: the whole upper
+// half), and `drag` slows the flight (per second), so confetti floats and
+// smoke lingers.
 class ParticleEffect : public Component {
  public:
   ENG_TYPE(ParticleEffect)
@@ -37,12 +42,17 @@ class ParticleEffect : public Component {
     v.Field("loop", loop);
     v.Field("playOnAwake", playOnAwake);
     v.Field("collision", collision);
+    v.Field("palette", palette);
+    v.Field("emitBox", emitBox);
+    v.Field("spread", spread);
+    v.Field("drag", drag);
   }
 
   struct Particle {
     glm::vec3 position{0};
     glm::vec3 velocity{0};
     glm::vec4 color{1};
+    glm::vec3 tint{1};  // its own colour, faded over its life
     float age = 0;
     bool alive = false;
   };
@@ -52,6 +62,8 @@ class ParticleEffect : public Component {
 
   void Play();
   void Stop();
+  // Stops and takes every live particle away at once (a pooled effect put back).
+  void Clear();
   // Emitting, or particles still in the air.
   [[nodiscard]] bool IsPlaying() const { return emitting_ || AliveCount() > 0; }
   [[nodiscard]] bool IsEmitting() const { return emitting_; }
@@ -68,6 +80,10 @@ class ParticleEffect : public Component {
   bool loop = false;
   bool playOnAwake = false;
   bool collision = false;
+  std::vector<glm::vec3> palette;
+  glm::vec3 emitBox{0};
+  float spread = 90;  // degrees from straight up
+  float drag = 0;
   // Handlers may play, stop or destroy the effect.
   GameEvent<GameObject*, glm::vec3> onParticleCollision;
 

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenService.h"
 #include "game/core/GameController.h"
+#include "game/juice/EffectPool.h"
 
 namespace game {
 
@@ -20,6 +21,8 @@ void EnemyCarTriggerController::CrashedCar(eng::GameObject* /*carTransform*/) {
   // Two of the car's colliders can meet us in one step: shrink once.
   if (crashed_) return;
   crashed_ = true;
+  EffectPool::Play("CrashDebris", transform().Position());
+  EffectPool::ShakeCamera(kShakeAmplitude, kShakeTime);
   if (auto* box = gameObject()->GetComponent<eng::BoxCollider>()) box->SetEnabled(false);
   if (eng::GameObject* effect = gameObject()->GetChild(3)) {
     effect->SetActive(true);

@@ -15,6 +15,9 @@ class EnemyCarTriggerController : public eng::Component {
 
   static constexpr float kShrinkScale = 0.01f;
   static constexpr float kShrinkTime = 0.25f;
+  // The view's tremble at a crash: world units, seconds.
+  static constexpr float kShakeAmplitude = 0.35f;
+  static constexpr float kShakeTime = 0.4f;
 
  private:
   bool crashed_ = false;

@@ -7,6 +7,8 @@
 #include "engine/tween/TweenService.h"
 #include "game/core/Data.h"
 #include "game/core/Morvik.h"
+#include "game/juice/EffectPool.h"
+#include "game/juice/FloatingLabels.h"
 #include "game/runner/DoubleGateManager.h"
 
 namespace game {
@@ -114,9 +116,11 @@ void GateController::DeactivateGate(bool shouldShowEffects) {
   if (auto* collider = gameObject()->GetComponent<eng::Collider>()) collider->SetEnabled(false);
   Morvik::ObjectScaleToZero(gameObject(), 0.4f, false, false);
   if (shouldShowEffects) {
-    if (GateParticle.IsSet()) {
-      GetEngine().Instantiate(GateParticle.name, transform().Position() + glm::vec3(0, 1, 0));
-    }
+    const glm::vec3 at = transform().Position() + glm::vec3(0, 1, 0);
+    // The scene's pool when it has one; a scene without one builds the burst.
+    if (GateParticle.IsSet() && !EffectPool::Play(GateParticle.name, at))
+      GetEngine().Instantiate(GateParticle.name, at);
+    FloatingLabels::Gate(currentGateBuffType, BuffAmount, transform().Position());
     Morvik::VibrateMedium();
   }
   if (isDoubleGate && doubleGateManager) doubleGateManager->DeactivateGates(gameObject());

@@ -15,6 +15,7 @@
 #include "engine/world/SplineFollower.h"
 #include "game/core/Data.h"
 #include "game/core/RunnerGameController.h"
+#include "game/juice/EffectPool.h"
 #include "game/pistons/MiniGameGateController.h"
 #include "game/pistons/PistonMovementManager.h"
 #include "game/race/EnemyCarTriggerController.h"
@@ -251,6 +252,8 @@ void PlayerController::OnTriggerEnter(eng::Collider* other) {
       }
       if (GameController* gc = GameController::instance.get()) gc->LevelCompleted();
     } else {
+      EffectPool::Play("RamImpact", go->GetTransform().Position() + glm::vec3(0, 0.8f, -0.7f));
+      EffectPool::ShakeCamera(0.2f, 0.3f);
       KnockbackPlayer(10, 1, true);
       if (obstacle) obstacle->DecreaseHealth(1);
     }
@@ -369,10 +372,33 @@ void PlayerController::ChangeCar(eng::GameObject* look, bool bestTier) {
 void PlayerController::UpgradePlayer(GateBuffType buffType, float amount) {
   Play(amount > 0 ? &RunnerGameController::positiveGateSound : &RunnerGameController::negativeGateSound);
   if (buffType == GateBuffType::Power || buffType == GateBuffType::Range ||
-      buffType == GateBuffType::FireRate)
+      buffType == GateBuffType::FireRate) {
     OnBuffTaken.Raise(buffType, amount);
-  else
+    ShowGunUpgrade(buffType, amount);
+  } else
     eng::Log::Info("No buff type found");
+}
+
+void PlayerController::ShowGunUpgrade(GateBuffType buffType, float amount) {
+  eng::GameObject* holder = gameObject()->Find("#0/#3");
+  if (!holder || holder->ChildCount() == 0) return;
+  // More power shows as the next gun model; the shots themselves follow the shooter's figures.
+  if (buffType == GateBuffType::Power && amount > 0) {
+    size_t shown = 0;
+    for (size_t i = 0; i < holder->ChildCount(); ++i)
+      if (holder->GetChild(i)->ActiveSelf()) shown = i;
+    if (shown + 1 < holder->ChildCount()) {
+      holder->GetChild(shown)->SetActive(false);
+      holder->GetChild(shown + 1)->SetActive(true);
+    }
+  }
+  EffectPool::Play(amount >= 0 ? "GunGlow" : "GunSmoke", holder->GetTransform().Position());
+  eng::TweenService* tweens = eng::TweenService::Current();
+  if (!tweens) return;
+  eng::Transform& t = holder->GetTransform();
+  tweens->KillAll(t);
+  t.SetLocalScale(glm::vec3(amount >= 0 ? 1.6f : 0.7f));
+  tweens->Scale(t, glm::vec3(1), 0.35f).SetEase(eng::Ease::OutBack).SetOwner(this);
 }
 
 void PlayerController::KnockbackPlayer(float forceAmount, float time, bool isUsingSpline) {

@@ -86,6 +86,8 @@ class PlayerController : public eng::Component {
   void RaceFinished();
   void LevelCompletedWithDelay();
   void UpgradePlayer(GateBuffType buffType, float amount);
+  // The gun's answer to a taken gate: a punch, a glow, and the next model for more power.
+  void ShowGunUpgrade(GateBuffType buffType, float amount);
   void KnockbackPlayer(float forceAmount, float time, bool isUsingSpline);
   // The swap for a race car at a car-choice look; bestTier is the locked
   // look's rule (the best tier unlocked so far).

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenService.h"
 #include "game/core/RunnerGameController.h"
+#include "game/juice/EffectPool.h"
 #include "game/pistons/MiniGameLevelController.h"
 #include "game/pistons/PistonEvolveController.h"
 #include "game/runner/GateController.h"
@@ -54,7 +55,12 @@ void Throwable::MoveTowards(glm::vec3 startPos, glm::vec3 endPos, float speed, f
 void Throwable::OnTriggerEnter(eng::Collider* other) {
   eng::GameObject* go = other ? other->gameObject() : nullptr;
   if (!go || InPool) return;
-  if (go->CompareTag("Obstacle")) Complete();
+  const glm::vec3 at = transform().Position();
+  if (go->CompareTag("Obstacle")) {
+    // A shot stops on a block but takes nothing off it: a dull thud, no sparks.
+    EffectPool::Play("ShotBlocked", at);
+    Complete();
+  }
   if (go->CompareTag("Piston")) {
     eng::GameObject* parent = go->Parent();
     PistonEvolveController* piston = parent ? parent->GetComponent<PistonEvolveController>() : nullptr;
@@ -66,6 +72,7 @@ void Throwable::OnTriggerEnter(eng::Collider* other) {
     if (piston->isGearFull) return;
     Play(&RunnerGameController::skarnSound);
     piston->GearFiller(damage);
+    EffectPool::Play("HitSparks", at);
     Complete();
   } else if (go->CompareTag("Gate")) {
     GateController* gate = go->GetComponent<GateController>();
@@ -75,6 +82,7 @@ void Throwable::OnTriggerEnter(eng::Collider* other) {
     }
     Play(&RunnerGameController::shootGateSound);
     gate->BuffGateAmount(damage);
+    EffectPool::Play("HitSparks", at);
     Complete();
   } else if (go->CompareTag("PassiveGate") || go->CompareTag("ActiveGate")) {
     // look -> tier -> car-choice gate -> gear machine
@@ -86,6 +94,7 @@ void Throwable::OnTriggerEnter(eng::Collider* other) {
       return;
     }
     bar->AddGearLevel(damage);
+    EffectPool::Play("HitSparks", at);
     Complete();
   }
 }

@@ -10,8 +10,8 @@ BIN=$1
 SRC=$2
 D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
 # Frames of the bot's deterministic run: just after the car swap, and just before the line.
-"$BIN" --headless --autoplay --frames 1800 --save-dir "$D/s0" --dump-state "$D/start.json" 2>/dev/null
-"$BIN" --headless --autoplay --frames 2920 --save-dir "$D/s1" --dump-state "$D/end.json" 2>/dev/null
+"$BIN" --headless --autoplay --frames 1300 --save-dir "$D/s0" --dump-state "$D/start.json" 2>/dev/null
+"$BIN" --headless --autoplay --frames 2450 --save-dir "$D/s1" --dump-state "$D/end.json" 2>/dev/null
 python3 - "$D" "$SRC/content/car-runner/scenes/Level 1.json" <<'PY'
 import json, sys
 start = json.load(open(sys.argv[1] + "/start.json"))

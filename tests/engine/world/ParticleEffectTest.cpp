@@ -150,3 +150,33 @@ TEST_F(Landing, AHandlerMayPlayTheEffectAgain) {
   EXPECT_GE(hits.size(), 10u);
   EXPECT_LE(fx->Particles().size(), 10u);
 }
+
+// Looks: colours from the palette, starts inside the box, directions inside the
+// cone, and a cleared effect has nothing left in the air.
+TEST_F(Effect, PaletteBoxAndConeShapeTheBurstAndClearEmptiesIt) {
+  eng::ParticleEffect* fx = Make(false);
+  fx->count = 200;
+  fx->palette = {{1, 0, 0}, {0, 0, 1}};
+  fx->emitBox = {2, 0, 0};
+  fx->spread = 30;
+  fx->startColor = {1, 1, 1, 0.5f};
+  Frames(1);
+  fx->Play();
+  int red = 0, blue = 0;
+  float widest = 0;
+  for (const auto& p : fx->Particles()) {
+    red += p.color == glm::vec4(1, 0, 0, 0.5f);
+    blue += p.color == glm::vec4(0, 0, 1, 0.5f);
+    EXPECT_LE(std::abs(p.position.x - 1), 2 + 1e-4f);
+    EXPECT_EQ(p.position.y, 2);
+    widest = std::max(widest, std::abs(p.position.x - 1));
+    const glm::vec3 dir = glm::normalize(p.velocity);
+    EXPECT_GE(dir.y, std::cos(glm::radians(30.0f)) - 1e-4f);
+  }
+  EXPECT_EQ(red + blue, 200);
+  EXPECT_GT(red, 50);
+  EXPECT_GT(blue, 50);
+  EXPECT_GT(widest, 1.5f);
+  fx->Clear();
+  EXPECT_FALSE(fx->IsPlaying());
+}

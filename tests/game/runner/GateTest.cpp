@@ -2,6 +2,8 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/world/MeshRenderer.h"
+#include "engine/world/ParticleEffect.h"
+#include "game/juice/FloatingLabels.h"
 #include "game/runner/GateController.h"
 #include "tests/game/runner/RunnerFixture.h"
 
@@ -173,4 +175,50 @@ TEST_F(Gates, BurstKeepsTheRotationOfItsTemplate) {
   EXPECT_NEAR(glm::distance(burst->GetTransform().Position(), glm::vec3(0, 1, 20)), 0, 1e-4);
   const glm::quat made = eng::Transform::FromEuler({-90, 30, 0});
   EXPECT_NEAR(std::abs(glm::dot(burst->GetTransform().Rotation(), made)), 1, 1e-4);
+}
+
+// With the scene's effect pool, gates burst its prebuilt copies: a pass builds
+// nothing, the burst is a unit above the gate, and the gate's label flies off
+// as "+2 POWER" and is put back once it reached the HUD.
+TEST_F(Gates, PooledBurstsBuildNothingAndTheLabelFliesAndRests) {
+  Write("content/common/templates/Burst.json",
+        R"({"name": "Burst", "components": [{"type": "ParticleEffect", "playOnAwake": true, "count": 5}]})");
+  std::string gates;
+  for (int i = 0; i < 3; ++i) {
+    std::string g = Gate("G" + std::to_string(i), 0, R"("BuffAmount": 2)");
+    g.replace(g.find("0, 20]"), 6, "0, " + std::to_string(20 + 25 * i) + "]");
+    gates += (i ? ", " : "") + g;
+  }
+  MakeRunner(
+      "Player", 0.1f,
+      gates + R"(, {"name": "Fx", "components": [{"type": "EffectPool", "effects": ["Burst"], "copies": 2},
+                {"type": "FloatingLabels", "count": 2}]})",
+      "UI/StartPanel");
+  Boot("Level 1");
+  Pc().SetGameplayPanelVariable();
+  Frames(2);
+  size_t built = 0;
+  engine->ForEachObject([&](eng::GameObject&) { ++built; });
+  auto* burst = engine->Find("Fx/Burst")->GetComponent<eng::ParticleEffect>();
+  EXPECT_EQ(burst->AliveCount(), 0u);  // the copies wait, whatever their template says
+  int flew = 0;
+  std::string label;
+  for (int f = 0; f < 900 && !G("G2").IsDeactivated(); ++f) {
+    Frames(1);
+    const auto* labels = engine->Find("Fx")->GetComponent<game::FloatingLabels>();
+    if (labels->Flying() > 0 && label.empty())
+      label = engine->Find("Fx/Label0")->GetComponent<eng::Text>()->text;
+    flew = std::max(flew, labels->Flying());
+  }
+  ASSERT_TRUE(G("G2").IsDeactivated());
+  EXPECT_EQ(label, "+2 POWER");
+  // Copies take turns: the third gate's burst is the first copy again, a unit above that gate.
+  EXPECT_NEAR(glm::distance(burst->gameObject()->GetTransform().Position(), glm::vec3(0, 1, 70)), 0, 1e-4);
+  EXPECT_GE(flew, 1);
+  size_t after = 0;
+  engine->ForEachObject([&](eng::GameObject&) { ++after; });
+  EXPECT_EQ(after, built);
+  EXPECT_EQ(engine->Find("Burst"), nullptr);  // none built at the root
+  Frames(120);
+  EXPECT_EQ(engine->Find("Fx")->GetComponent<game::FloatingLabels>()->Flying(), 0);
 }
