@@ -16,6 +16,7 @@
 #include "game/core/UpgradeVariable.h"
 #include "game/juice/JuiceTypes.h"
 #include "game/makeover/MakeoverTypes.h"
+#include "game/modes/merge_gate/MergeGateTypes.h"
 #include "game/pistons/PistonTypes.h"
 #include "game/race/RaceTypes.h"
 #include "game/runner/BandTextureMover.h"
@@ -89,6 +90,7 @@ void RegisterGameTypes(eng::TypeRegistry& r) {
   r.RegisterComponent<SafeAreaFitter>();
   r.RegisterComponent<LevelSliderController>();
   RegisterMakeoverTypes(r);
+  RegisterMergeGateTypes(r);
   RegisterPistonTypes(r);
   RegisterRaceTypes(r);
   RegisterShooterTypes(r);
