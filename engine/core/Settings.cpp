@@ -37,9 +37,22 @@ std::string Settings::Get(const std::string& key, const std::string& fallback) c
   return fallback;
 }
 
-bool Settings::GetBool(const std::string& key, bool fallback) const {
-  const std::string v = Get(key, fallback ? "true" : "false");
-  return v == "1" || v == "true" || v == "on" || v == "yes";
+bool Settings::GetBool(std::string_view key, bool fallback) const {
+  const auto on = [](std::string_view v) { return v == "1" || v == "true" || v == "on" || v == "yes"; };
+  constexpr std::string_view kPrefix = "CARRUNNER_";
+  char env[128];
+  if (key.size() + kPrefix.size() >= sizeof env)
+    return on(Get(std::string(key), fallback ? "true" : "false"));
+  // The same order as Get.
+  if (auto it = values_.find(key); it != values_.end()) return on(it->second);
+  size_t n = kPrefix.copy(env, kPrefix.size());
+  for (char c : key)
+    env[n++] = (c == '.' || c == '-') ? '_' : char(std::toupper(static_cast<unsigned char>(c)));
+  env[n] = '\0';
+  if (const char* e = std::getenv(env)) return on(e);
+  if (auto it = file_.find(key); it != file_.end()) return on(it->second);
+  if (auto it = defaults_.find(key); it != defaults_.end()) return on(it->second);
+  return fallback;
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -15,12 +16,13 @@ class Settings {
   // Reads settings.json from dir if present; a broken file is reported and ignored.
   void LoadFile(const std::string& path);
   [[nodiscard]] std::string Get(const std::string& key, const std::string& fallback = "") const;
-  [[nodiscard]] bool GetBool(const std::string& key, bool fallback) const;
+  // Makes no copy: read every frame (haptics) without reaching the heap.
+  [[nodiscard]] bool GetBool(std::string_view key, bool fallback) const;
 
  private:
-  std::map<std::string, std::string> defaults_;
-  std::map<std::string, std::string> file_;
-  std::map<std::string, std::string> values_;
+  std::map<std::string, std::string, std::less<>> defaults_;
+  std::map<std::string, std::string, std::less<>> file_;
+  std::map<std::string, std::string, std::less<>> values_;
 };
 
 }  // namespace eng

@@ -39,6 +39,7 @@ struct LoadError : std::runtime_error {
 constexpr int kMaxObjectDepth = 64;
 constexpr size_t kMaxObjects = 100000;
 constexpr size_t kMaxComponents = 200000;
+constexpr int kMaxTemplateDepth = 32;
 
 constexpr size_t kDescribeChars = 40;
 constexpr int kDescribeDepth = 3;
@@ -420,8 +421,9 @@ class Content::Builder {
   // Builds obj under parent; depth counts the templates it sits in.
   GameObject* Build(const json& obj, GameObject* parent, const std::string& file, const Scope* scope,
                     int depth) {
-    if (depth > 32)
+    if (depth > kMaxTemplateDepth)
       throw LoadError(file + ": templates nest more than 32 deep (a template that contains itself?)");
+    deepest = std::max(deepest, depth);
     if (!obj.is_object()) throw LoadError(file + ": expected an object, got " + Describe(obj));
     GameObject* go = nullptr;
     if (auto t = obj.find("template"); t != obj.end()) {
@@ -433,7 +435,15 @@ class Content::Builder {
         throw LoadError(file + ": object under \"" + (parent ? parent->Path() : std::string("scene root")) +
                         "\": no template named \"" + tname + "\"");
       const TemplateDef& def = it->second;
-      go = BuildPlain(def.object, parent, def.file, nullptr, depth + 1, tname);
+      deepest = std::max(deepest, depth + def.nesting);
+      if (Stampable(def, depth)) {
+        go = def.prototype->Stamp(engine_, parent);
+        objectCount_ += def.prototype->ObjectCount();
+        componentCount_ += def.prototype->ComponentCount();
+        if (!parent) createdRoots.push_back(go);
+      } else {
+        go = BuildPlain(def.object, parent, def.file, nullptr, depth + 1, tname);
+      }
       // The instance's own keys override the template's.
       ApplyObjectKeys(go, obj, file, true);
       AddComponents(go, obj, file, scope);
@@ -483,6 +493,17 @@ class Content::Builder {
 
   std::vector<std::unique_ptr<Scope>> ownScopes;
   std::vector<GameObject*> createdRoots;  // what to drop if the load fails
+  int deepest = 0;                        // the deepest Build call's depth
+
+ private:
+  // A compiled template goes in as a stamp unless the instance would pass a
+  // limit: then the JSON path builds it and stops where it passes, as always.
+  [[nodiscard]] bool Stampable(const TemplateDef& def, int depth) const {
+    return def.prototype && depth + def.nesting <= kMaxTemplateDepth &&
+           objectDepth_ + def.prototype->Depth() < kMaxObjectDepth &&
+           objectCount_ + def.prototype->ObjectCount() <= kMaxObjects &&
+           componentCount_ + def.prototype->ComponentCount() <= kMaxComponents;
+  }
 
  private:
   struct PendingFields {
@@ -752,7 +773,8 @@ bool Content::LoadTemplateFiles(const std::string& dir) {
 }
 
 void Content::AddTemplateJson(const std::string& name, json object, const std::string& file) {
-  templates_[name] = TemplateDef{std::move(object), file};  // the game's own replaces a common one
+  templates_[name] =
+      TemplateDef{std::move(object), file, nullptr, 0, false};  // the game's own replaces a common one
 }
 
 bool Content::LoadAssetFiles(const std::string& dir) {
@@ -821,6 +843,11 @@ bool Content::BuildScene(Engine& engine, const std::string& name, std::vector<Ga
 
 bool Content::BuildSceneJson(Engine& engine, const json& doc, const std::string& file,
                              std::vector<GameObject*>& roots) {
+  try {
+    CompileTemplates(engine);
+  } catch (...) {
+    LogFailure(file, "compile the templates");
+  }
   Builder b(*this, engine);
   Scope scope{&roots, nullptr};
   try {
@@ -845,16 +872,50 @@ GameObject* Content::BuildTemplate(Engine& engine, const std::string& name) {
     Log::Error("No template named \"" + name + "\"");
     return nullptr;
   }
+  TemplateDef& def = it->second;
+  if (def.prototype) {
+    try {
+      return def.prototype->Stamp(engine, nullptr);
+    } catch (...) {
+      LogFailure(def.file, "build the template");
+      return nullptr;
+    }
+  }
   Builder b(*this, engine);
   try {
     const json inst = {{"template", name}};
-    GameObject* root = b.Build(inst, nullptr, it->second.file, nullptr, 0);
+    GameObject* root = b.Build(inst, nullptr, def.file, nullptr, 0);
     b.ApplyFields();
+    if (!def.compiled) Compile(def, *root, b.deepest);
     return root;
   } catch (...) {
-    LogFailure(it->second.file, "build the template");
+    LogFailure(def.file, "build the template");
     for (auto* r : b.createdRoots) engine.DiscardBuilt(r);  // never went live
     return nullptr;
+  }
+}
+
+void Content::Compile(TemplateDef& def, const GameObject& built, int nesting) {
+  def.compiled = true;
+  def.prototype = Prototype::Record(built, registry_);
+  def.nesting = nesting;
+}
+
+void Content::CompileTemplates(Engine& engine) {
+  for (auto& [name, def] : templates_) {
+    if (def.compiled) continue;
+    // Templates that use others compile them first, so each is built from JSON once.
+    Builder b(*this, engine);
+    try {
+      const json inst = {{"template", name}};
+      GameObject* root = b.Build(inst, nullptr, def.file, nullptr, 0);
+      b.ApplyFields();
+      Compile(def, *root, b.deepest);
+    } catch (...) {
+      // Left to the JSON path, which reports it where the template is used.
+      def.compiled = true;
+    }
+    for (auto* r : b.createdRoots) engine.DiscardBuilt(r);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/Asset.h"
+#include "engine/data/Prototype.h"
 #include "engine/data/TypeRegistry.h"
 
 namespace eng {
@@ -58,11 +59,19 @@ class Content : public SceneSource {
   struct TemplateDef {
     nlohmann::json object;
     std::string file;
+    // Compiled on the first scene load (or first use); none when that failed,
+    // and the JSON path then reports why at each use.
+    std::unique_ptr<Prototype> prototype;
+    int nesting = 0;  // templates inside it, deepest chain
+    bool compiled = false;
   };
   class Builder;
   bool OpenFiles(const std::string& root, const std::string& game);
   bool LoadAssetFiles(const std::string& dir);
   bool LoadTemplateFiles(const std::string& dir);
+  // Compiles every template not yet tried, so no later instance reads JSON.
+  void CompileTemplates(Engine& engine);
+  void Compile(TemplateDef& def, const GameObject& built, int nesting);
 
   const TypeRegistry& registry_;
   std::string root_;

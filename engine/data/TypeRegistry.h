@@ -26,6 +26,12 @@ class TypeRegistry {
     auto it = components_.find(type);
     return it == components_.end() ? nullptr : it->second();
   }
+  // The factory MakeComponent uses, for makers that keep it; none for an unknown name.
+  using ComponentFactory = std::unique_ptr<Component> (*)();
+  [[nodiscard]] ComponentFactory ComponentFactoryOf(const std::string& type) const {
+    auto it = components_.find(type);
+    return it == components_.end() ? nullptr : it->second;
+  }
   [[nodiscard]] std::unique_ptr<Asset> MakeAsset(const std::string& type) const {
     auto it = assets_.find(type);
     return it == assets_.end() ? nullptr : it->second();

@@ -100,6 +100,8 @@ class Component : public Object {
   [[nodiscard]] bool IsActiveAndEnabled() const;
   // Destroy was asked for; it goes at the end of the frame.
   [[nodiscard]] bool DestroyPending() const { return destroyPending_; }
+  // Rises with each component the engine registers; the passes run in this order.
+  [[nodiscard]] uint64_t CreationOrder() const { return seq_; }
 
   // Routines hosted here end with this component, or when its object is
   // deactivated. A routine runs at once up to its first wait.

@@ -92,6 +92,8 @@ class GameObject : public Object {
   [[nodiscard]] Engine& GetEngine() const { return engine_; }
   [[nodiscard]] bool DestroyPending() const { return destroyPending_; }
   [[nodiscard]] bool SurvivesSceneLoad() const { return dontDestroyOnLoad_; }
+  // Rises with each object the engine makes.
+  [[nodiscard]] uint64_t CreationOrder() const { return seq_; }
 
  private:
   friend class Engine;

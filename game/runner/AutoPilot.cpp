@@ -10,6 +10,7 @@
 #include "game/pistons/PistonMovementManager.h"
 #include "game/runner/GateController.h"
 #include "game/runner/ObstacleController.h"
+#include "game/screens/PanelManager.h"
 
 namespace game {
 
@@ -41,7 +42,9 @@ void AutoPilot::Tick(eng::Engine& engine) {
     scene_ = engine.ActiveSceneName();
     pressedStart_ = sentNext_ = false;
   }
-  const std::string screen = CurrentScreenKind();
+  // The panel's type name, a literal: no copy made per frame.
+  const Panel* panel = PanelManager::CurrentPanel();
+  const std::string_view screen = panel ? panel->TypeName() : "";
   if (screen != screen_) {
     screen_ = screen;
     screenFrames_ = 0;

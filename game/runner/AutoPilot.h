@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 
 namespace eng {
 class Engine;
@@ -23,7 +24,7 @@ class AutoPilot {
   [[nodiscard]] float ChooseLane(eng::Engine& engine, glm::vec3 car) const;
 
   std::string scene_;
-  std::string screen_;
+  std::string_view screen_;
   int screenFrames_ = 0;
   bool held_ = false;
   bool pressedStart_ = false;
