@@ -15,6 +15,7 @@
 #include "game/core/StringVariable.h"
 #include "game/core/UpgradeVariable.h"
 #include "game/makeover/MakeoverTypes.h"
+#include "game/modes/merge_clicker/MergeClickerTypes.h"
 #include "game/pistons/PistonTypes.h"
 #include "game/race/RaceTypes.h"
 #include "game/runner/BandTextureMover.h"
@@ -88,6 +89,7 @@ void RegisterGameTypes(eng::TypeRegistry& r) {
   r.RegisterComponent<SafeAreaFitter>();
   r.RegisterComponent<LevelSliderController>();
   RegisterMakeoverTypes(r);
+  RegisterMergeClickerTypes(r);
   RegisterPistonTypes(r);
   RegisterRaceTypes(r);
   RegisterShooterTypes(r);
