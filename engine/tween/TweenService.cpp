@@ -76,6 +76,7 @@ struct alignas(64) TweenService::Record {
   bool started = false;
   bool unscaled = false;
   bool hasUpdate = false;
+  bool hasStep = false;
   bool reversed = false;   // a yoyo on its way back
   glm::vec4 base{0.0f};    // where this loop starts: moves on with incremental loops
   glm::vec4 change{0.0f};  // end - start once started; the end as given before that
@@ -93,6 +94,7 @@ struct alignas(64) TweenService::Record {
   bool relative = false;
   bool speedBased = false;
   uint8_t updateSets = 0;  // bumped by OnUpdate, so a callback that replaced itself is kept
+  uint8_t stepSets = 0;    // the same for OnStepComplete
   float shapeA = 0;        // punch: oscillations; jump: height
   float shapeB = 0;        // punch: elasticity; jump: count
   Object* accessorOwner = nullptr;
@@ -104,6 +106,7 @@ struct alignas(64) TweenService::Record {
   RefBase owner;   // SetOwner
   std::function<void(float)> onValue;
   std::function<void()> onUpdate;
+  std::function<void()> onStep;
   std::function<void()> onComplete;
 
   [[nodiscard]] bool Orphaned() const {
@@ -169,6 +172,15 @@ Tween Tween::OnUpdate(std::function<void()> fn) const {
     r->onUpdate = std::move(fn);
     r->hasUpdate = static_cast<bool>(r->onUpdate);
     ++r->updateSets;
+  }
+  return *this;
+}
+
+Tween Tween::OnStepComplete(std::function<void()> fn) const {
+  if (auto* r = TweenService::Resolve(*this)) {
+    r->onStep = std::move(fn);
+    r->hasStep = static_cast<bool>(r->onStep);
+    ++r->stepSets;
   }
   return *this;
 }
@@ -265,6 +277,7 @@ Tween TweenService::Create(Kind kind, Transform* transform, Object* target, glm:
   r.speedBased = false;
   r.unscaled = false;
   r.hasUpdate = false;
+  r.hasStep = false;
   r.targetLife = target ? target->Life().get() : nullptr;
   r.ownerLife = nullptr;
   r.start = glm::vec4(0.0f);
@@ -435,8 +448,10 @@ void TweenService::Release(uint32_t index) {
   // nothing a capture's destructor starts can land in it.
   r.onValue = nullptr;
   r.onUpdate = nullptr;
+  r.onStep = nullptr;
   r.onComplete = nullptr;
   r.hasUpdate = false;
+  r.hasStep = false;
   r.target.Reset();
   r.owner.Reset();
   r.targetLife = r.ownerLife = nullptr;
@@ -642,8 +657,9 @@ void TweenService::WriteOther(Record& r, float e) {
   }
 }
 
-bool TweenService::EndLoops(Record& r) {
+bool TweenService::EndLoops(Record& r, double& ended) {
   bool done;
+  const double before = r.loop;
   if (r.duration > 0.0) {
     // Only whole loops come off, so the leftover carries into the next loop
     // and the tween keeps to its timeline however the frames fall. More than
@@ -652,9 +668,12 @@ bool TweenService::EndLoops(Record& r) {
     r.loop += crossed;
     r.elapsed -= crossed * r.duration;
     done = r.loops >= 0 && r.loop >= r.loops;
+    ended = (done ? r.loops : r.loop) - before;
   } else {
-    // No length: a finite tween ends at once; an endless one holds its end.
+    // No length: a finite tween ends at once; an endless one holds its end,
+    // a loop a frame.
     done = r.loops >= 0;
+    ended = done ? r.loops : 1;
   }
   // The loop the value now belongs to: a finished tween shows the end of its last.
   const double loop = done ? r.loops - 1 : r.loop;
@@ -665,7 +684,8 @@ bool TweenService::EndLoops(Record& r) {
 
 [[gnu::always_inline]] inline void TweenService::Advance(Record& r) {
   bool done = false;
-  if (r.elapsed + kLoopSlack >= r.duration) done = EndLoops(r);
+  double ended = 0;
+  if (r.elapsed + kLoopSlack >= r.duration) done = EndLoops(r, ended);
   float e;
   if (!done && r.duration > 0.0) {
     // Inside the loop t is in [0, 1) (less a hair of slack), so the curve is
@@ -679,10 +699,10 @@ bool TweenService::EndLoops(Record& r) {
     WriteTransform(r, glm::vec3(r.base) + glm::vec3(r.change) * e);
   else
     WriteOther(r, e);
-  if (r.hasUpdate || done) Notify(r, done);
+  if (r.hasUpdate || done || (ended > 0 && r.hasStep)) Notify(r, ended, done);
 }
 
-void TweenService::Notify(Record& r, bool done) {
+void TweenService::Notify(Record& r, double loopsEnded, bool done) {
   if (r.killed) return;  // by a setter or number callback just now
   if (r.hasUpdate) {
     // Held aside while it runs, as it may replace itself through its handle.
@@ -690,6 +710,13 @@ void TweenService::Notify(Record& r, bool done) {
     const uint8_t sets = r.updateSets;
     fn();
     if (r.updateSets == sets) r.onUpdate = std::move(fn);
+    if (r.killed) return;
+  }
+  for (double i = 0; i < loopsEnded && r.hasStep; ++i) {
+    auto fn = std::move(r.onStep);
+    const uint8_t sets = r.stepSets;
+    fn();
+    if (r.stepSets == sets) r.onStep = std::move(fn);
     if (r.killed) return;
   }
   if (done) {

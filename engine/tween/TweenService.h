@@ -61,6 +61,9 @@ class Tween {
   Tween SetOwner(Object* owner) const;
   // After every step that changed the value, the last one included.
   Tween OnUpdate(std::function<void()> fn) const;
+  // At the end of every loop, endless loops included; on the last loop before
+  // OnComplete. A frame that ends several loops calls it once for each.
+  Tween OnStepComplete(std::function<void()> fn) const;
   // Once, after the last loop. Never for endless loops or killed tweens.
   Tween OnComplete(std::function<void()> fn) const;
 
@@ -242,10 +245,10 @@ class TweenService : public EngineSystem {
   bool Begin(Record& r, double dt);
   void Start(Record& r);
   void Advance(Record& r);
-  bool EndLoops(Record& r);
+  bool EndLoops(Record& r, double& ended);
   void WriteTransform(Record& r, glm::vec3 value);
   void WriteOther(Record& r, float eased);
-  void Notify(Record& r, bool done);
+  void Notify(Record& r, double loopsEnded, bool done);
   // The record a handle names, if it is still running on a live service.
   [[nodiscard]] static Record* Resolve(const Tween& tween);
 

@@ -118,6 +118,56 @@ TEST_F(TweenTest, EndlessLoopsRunOnWithoutCompleting) {
   EXPECT_EQ(tweens.ActiveCount(), 2u);
 }
 
+TEST_F(TweenTest, StepCompleteMarksEveryLoopEndBeforeTheCompletion) {
+  struct Case {
+    const char* name;
+    int loops;
+    float duration;
+    std::vector<float> frames;
+    std::string expected;  // per frame: an 's' per loop ended, 'c' on completion, then '|'
+  };
+  const Case cases[] = {
+      {"three loops", 3, 0.5f, {0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f, 0.25f}, "|s||s||sc||"},
+      {"one long frame ends two", 3, 0.5f, {0.25f, 1.0f, 0.5f}, "|ss|sc|"},
+      {"one long frame ends all", 2, 0.5f, {5.0f, 0.5f}, "ssc||"},
+      {"a single loop", 1, 0.5f, {0.5f, 0.5f}, "sc||"},
+      {"endless", -1, 0.5f, {0.5f, 0.25f, 0.25f, 1.0f}, "s||s|ss|"},
+      {"no length, finite", 2, 0.0f, {0.1f, 0.1f}, "ssc||"},
+      {"no length, endless", -1, 0.0f, {0.1f, 0.1f}, "s|s|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Transform& tr = Make();
+    std::string log;
+    tweens.MoveX(tr, 1.0f, c.duration)
+        .SetLoops(c.loops, LoopType::Yoyo)
+        .OnStepComplete([&] { log += 's'; })
+        .OnComplete([&] { log += 'c'; });
+    for (float dt : c.frames) {
+      engine.Step(dt);
+      log += '|';
+    }
+    EXPECT_EQ(log, c.expected);
+    tweens.KillAll(tr);  // the endless ones would outlive the log
+  }
+
+  // Killing from the step callback stops the tween: no completion, no more steps.
+  Transform& tr = Make();
+  int steps = 0, completions = 0;
+  Tween quitter;
+  quitter = tweens.MoveX(tr, 1.0f, 0.5f)
+                .SetLoops(3)
+                .OnStepComplete([&] {
+                  ++steps;
+                  quitter.Kill();
+                })
+                .OnComplete([&] { ++completions; });
+  Run(4, 0.5f);
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(completions, 0);
+  EXPECT_FALSE(quitter.IsActive());
+}
+
 TEST_F(TweenTest, RotationsFollowTheirMode) {
   struct Case {
     const char* name;
