@@ -44,9 +44,11 @@ void BallController::StartBallMovement(float speed) {
   StopBallMovement();
   auto* tweens = eng::TweenService::Current();
   if (!tweens) return;
+  // The tween dies with this ball, so `this` in the callback never dangles.
   ballMovement = tweens->Jump(transform(), movementStartPos, 2, 1, speed)
                      .SetLoops(-1, eng::LoopType::Restart)
-                     .SetOwner(this);
+                     .SetOwner(this)
+                     .OnStepComplete([this] { OnBounceEnded.Raise(*this); });
 }
 
 void BallController::StopBallMovement() {
