@@ -4,6 +4,7 @@
 # cost the five prices (10, 15, 21, 28 and 20), read before the first bounce
 # pays; a press of the press area logs "Screen Pressed". A full row saved as ten
 # digits comes back after a restart, and the add button then buys nothing.
+# Each scene of the build list loads without an error.
 set -euo pipefail
 BIN=$1
 D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
@@ -30,6 +31,12 @@ run 60 clicker
 run 100 clicker
 run 200 clicker
 run 40 full
+# Every scene of the build list loads on its own.
+for scene in Loader Menu "Level 1"; do
+  "$BIN" --game merge-clicker --scene "$scene" --headless --frames 3 --save-dir "$D/scene" \
+    --dump-state "$D/scene.json" 2>/dev/null
+  python3 -c 'import json, sys; s = json.load(open(sys.argv[1])); assert not [l for l in s["log"] if l.startswith("ERROR: ")], (sys.argv[2], s["log"])' "$D/scene.json" "$scene"
+done
 python3 - "$D" <<'PY'
 import json, sys
 d = sys.argv[1]
