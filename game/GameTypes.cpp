@@ -15,6 +15,7 @@
 #include "game/core/StringVariable.h"
 #include "game/core/UpgradeVariable.h"
 #include "game/makeover/MakeoverTypes.h"
+#include "game/modes/runner_merge/RunnerMergeTypes.h"
 #include "game/pistons/PistonTypes.h"
 #include "game/race/RaceTypes.h"
 #include "game/runner/BandTextureMover.h"
@@ -90,6 +91,7 @@ void RegisterGameTypes(eng::TypeRegistry& r) {
   RegisterMakeoverTypes(r);
   RegisterPistonTypes(r);
   RegisterRaceTypes(r);
+  RegisterRunnerMergeTypes(r);
   RegisterShooterTypes(r);
   RegisterUpgradeTypes(r);
 }
