@@ -1,12 +1,14 @@
 #include "app/Script.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Content.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/world/Camera.h"
 #include "game/core/QaCommands.h"
 
 namespace app {
@@ -34,6 +36,28 @@ void TypeInto(eng::Engine& engine, const std::string& path, const std::string& t
   field->SetTextFromUser(text);
 }
 
+// Where a player would touch an object: a UI object's rectangle centre, a world object's
+// position through the main camera. Resolved each frame, so layouts and moving objects need no pixels.
+std::optional<glm::vec2> ScreenPointOf(eng::Engine& engine, const std::string& path) {
+  eng::GameObject* go = engine.Find(path);
+  if (!go) {
+    eng::Log::Error("Script pointer: no object at \"" + path + "\"");
+    return std::nullopt;
+  }
+  if (const auto centre = eng::UiSystem::ScreenCentreOf(go)) return centre;
+  const eng::Camera* cam = eng::Camera::Main();
+  if (!cam) {
+    eng::Log::Error("Script pointer: no camera shows \"" + path + "\"");
+    return std::nullopt;
+  }
+  const glm::vec3 p = cam->WorldToScreenPoint(go->GetTransform().Position());
+  if (p.z <= 0) {
+    eng::Log::Error("Script pointer: \"" + path + "\" is behind the camera");
+    return std::nullopt;
+  }
+  return glm::vec2(p);
+}
+
 }  // namespace
 
 bool Script::Load(const std::string& path, std::string& error) {
@@ -53,8 +77,20 @@ bool Script::Load(const std::string& path, std::string& error) {
     }
     if (e.contains("pointer")) {
       const std::string p = e["pointer"].is_string() ? e["pointer"].get<std::string>() : "";
-      if ((p != "down" && p != "held" && p != "up") || !e.contains("x") || !e["x"].is_number() ||
-          !e.contains("y") || !e["y"].is_number()) {
+      const bool at = e.contains("at");
+      const auto number = [&](const char* k) { return e.contains(k) && e[k].is_number(); };
+      const auto optional = [&](const char* k) { return !e.contains(k) || e[k].is_number(); };
+      if (p != "down" && p != "held" && p != "up") {
+        error = where + "a pointer entry needs \"pointer\": down, held or up";
+        return false;
+      }
+      if (at && (!e["at"].is_string() || e["at"].get<std::string>().empty() || !optional("dx") ||
+                 !optional("dy") || e.contains("x") || e.contains("y"))) {
+        error =
+            where + "a pointer entry with \"at\" needs an object path and at most numbers \"dx\" and \"dy\"";
+        return false;
+      }
+      if (!at && (!number("x") || !number("y"))) {
         error = where + "a pointer entry needs \"pointer\": down, held or up, and numbers \"x\" and \"y\"";
         return false;
       }
@@ -101,7 +137,14 @@ void Script::Apply(eng::Engine& engine, long frame) {
     if (e.frame != frame) continue;
     const auto& b = e.body;
     if (b.contains("pointer")) {
-      const glm::vec2 pos(b["x"].get<float>(), b["y"].get<float>());
+      glm::vec2 pos;
+      if (b.contains("at")) {
+        const std::optional<glm::vec2> where = ScreenPointOf(engine, b["at"].get<std::string>());
+        if (!where) continue;
+        pos = *where + glm::vec2(b.value("dx", 0.0f), b.value("dy", 0.0f));
+      } else {
+        pos = {b["x"].get<float>(), b["y"].get<float>()};
+      }
       const std::string p = b["pointer"];
       if (p == "down") in.QueuePointerDown(pos);
       if (p == "held") in.QueuePointerMove(pos);

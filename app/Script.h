@@ -11,6 +11,8 @@ namespace app {
 
 // Timed inputs and QA commands replayed frame by frame:
 //   {"frame": 30, "pointer": "down"|"held"|"up", "x": 360, "y": 600}
+//   {"frame": 30, "pointer": "held", "at": "Level 1/Holder 2", "dx": 0, "dy": -40}
+//       (a world object through the main camera, a UI object's centre; dx, dy optional)
 //   {"frame": 31, "press": "UI/StartPanel/StartButton"}
 //   {"frame": 40, "command": "complete-level"}   (see RunQaCommand)
 //   {"frame": 90, "screenshot": "out/race.png"}   (window runs: that frame as drawn)

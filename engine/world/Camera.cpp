@@ -50,4 +50,13 @@ Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
   return {glm::vec3(a), glm::normalize(glm::vec3(b - a))};
 }
 
+glm::vec3 Camera::ScreenToWorldPoint(glm::vec2 screen, float depth) const {
+  const Ray r = ScreenPointToRay(screen);
+  const glm::vec3 eye = transform().Position(), forward = transform().Forward();
+  // The ray starts on the near plane; walk it until its depth along forward matches.
+  const float along = glm::dot(r.direction, forward);
+  const float t = (depth - glm::dot(r.origin - eye, forward)) / (along == 0 ? 1e-6f : along);
+  return r.origin + r.direction * t;
+}
+
 }  // namespace eng

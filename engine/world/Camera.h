@@ -30,6 +30,8 @@ class Camera : public Component {
   // Screen pixels (origin bottom left) and depth in world units along the view axis.
   [[nodiscard]] glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
   [[nodiscard]] Ray ScreenPointToRay(glm::vec2 screen) const;
+  // The inverse of WorldToScreenPoint: the point under a screen pixel at a depth along the view axis.
+  [[nodiscard]] glm::vec3 ScreenToWorldPoint(glm::vec2 screen, float depth) const;
   [[nodiscard]] glm::vec2 ScreenSize() const;
 
   float fieldOfView = 60;  // vertical, degrees

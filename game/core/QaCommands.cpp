@@ -57,10 +57,21 @@ bool CheckQaCommand(const nlohmann::json& cmd, std::string& error) {
       error = "set-saved: " + v.dump() + " does not fit a float (-3.4e38 to 3.4e38)";
       return false;
     }
+    // A pair is two floats, as a holder's saved object is: [type, version].
+    if (type == "pair" && v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+      for (const auto& n : v)
+        if (!(std::fabs(n.get<double>()) <= double(std::numeric_limits<float>::max()))) {
+          error = "set-saved: " + v.dump() + " does not fit a pair of floats (-3.4e38 to 3.4e38)";
+          return false;
+        }
+      return true;
+    }
     if ((type == "int" && v.is_number_integer()) || (type == "float" && v.is_number()) ||
         (type == "text" && v.is_string()))
       return true;
-    error = "set-saved needs \"type\" int, float or text and a value of that type";
+    error =
+        "set-saved needs \"type\" int, float or text and a value of that type, or \"type\" pair and "
+        "a list of two numbers";
     return false;
   }
   error = "unknown command \"" + name + "\"";
@@ -76,6 +87,7 @@ bool RunQaCommand(const nlohmann::json& cmd, std::string& error) {
     if (type == "int") s.SetInt(key, cmd["value"].get<int>());
     if (type == "float") s.SetFloat(key, cmd["value"].get<float>());
     if (type == "text") s.SetString(key, cmd["value"].get<std::string>());
+    if (type == "pair") s.SetPair(key, {cmd["value"][0].get<float>(), cmd["value"][1].get<float>()});
     s.Save();
     if (key == Data::TotalCurrency) GameController::OnTotalMoneyChanged.Raise();
     return true;

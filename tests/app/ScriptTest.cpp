@@ -14,6 +14,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/world/Camera.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -90,6 +91,11 @@ TEST_F(ScriptTest, AWrongTypeAnywhereInAnEntryIsThatEntrysRefusal) {
        "a value of that type"},
       {R"({"frame": 1, "pointer": 5, "x": 1, "y": 1})", "\"pointer\": down, held or up"},
       {R"({"frame": 1, "pointer": "down", "x": "1", "y": 1})", "numbers \"x\" and \"y\""},
+      {R"({"frame": 1, "pointer": "down", "at": 3})", "with \"at\" needs an object path"},
+      {R"({"frame": 1, "pointer": "down", "at": ""})", "with \"at\" needs an object path"},
+      {R"({"frame": 1, "pointer": "held", "at": "A", "dx": "4"})", "at most numbers \"dx\" and \"dy\""},
+      {R"({"frame": 1, "pointer": "held", "at": "A", "x": 4})", "at most numbers \"dx\" and \"dy\""},
+      {R"({"frame": 1, "pointer": "up", "dx": 4, "dy": 4})", "numbers \"x\" and \"y\""},
       {R"({"frame": 1, "press": 7})", "\"press\" needs an object path"},
       {R"({"frame": 1, "screenshot": 3})", "\"screenshot\" needs a file name"},
       {R"({"frame": 1, "type": 12.5, "into": "UI/Field"})", "a typing entry needs a \"type\" text"},
@@ -153,6 +159,61 @@ TEST_F(ScriptTyping, EachTypingSelectsItsFieldAndABadTargetIsOneLine) {
   EXPECT_FALSE(fields[0]->IsFocused());
   EXPECT_EQ(fields[1]->GetText(), "0.5");
   EXPECT_EQ(fields[2]->GetText(), "12");
+}
+
+// Pointer entries aimed at objects: a world object through the main camera (here looking
+// straight down), a UI object at its centre, both with pixel offsets; the point follows the object.
+class ScriptPointerAt : public ScriptTyping {
+ protected:
+  ScriptPointerAt() {
+    eng::GameObject* cam = engine.CreateObject("Camera");
+    cam->SetTag("MainCamera");
+    camera = cam->AddComponent<eng::Camera>();
+    cam->GetTransform().SetPosition({0, 20, 0});
+    cam->GetTransform().SetEulerAngles({90, 0, 0});
+    box = engine.CreateObject("Box");
+    box->GetTransform().SetPosition({3, 0, 2});
+    engine.CreateObject("Behind")->GetTransform().SetPosition({0, 30, 0});
+  }
+  eng::Camera* camera = nullptr;
+  eng::GameObject* box = nullptr;
+};
+
+TEST_F(ScriptPointerAt, AimsAtTheObjectWhereItIsThatFrame) {
+  const glm::vec2 boxAt(camera->WorldToScreenPoint({3, 0, 2}));
+  const glm::vec2 movedAt(camera->WorldToScreenPoint({-3, 0, -2}));
+  const glm::vec2 labelAt = *eng::UiSystem::ScreenCentreOf(engine.Find("UI/Label"));
+  ASSERT_GT(glm::length(boxAt - glm::vec2(360, 640)), 50);  // not the screen centre a press would use
+  std::ofstream(path_, std::ios::binary) << R"([
+      {"frame": 1, "pointer": "down", "at": "Box"},
+      {"frame": 2, "pointer": "held", "at": "Box", "dx": 10, "dy": -20},
+      {"frame": 3, "pointer": "held", "at": "Box"},
+      {"frame": 4, "pointer": "up", "at": "UI/Label", "dy": 5}])";
+  app::Script script;
+  std::string error;
+  ASSERT_TRUE(script.Load(path_, error)) << error;
+  const glm::vec2 expected[] = {boxAt, boxAt + glm::vec2(10, -20), movedAt, labelAt + glm::vec2(0, 5)};
+  eng::Log::Clear();
+  for (long f = 1; f <= 4; ++f) {
+    script.Apply(engine, f);
+    engine.Step(1.0f / 60);
+    const glm::vec2 at = engine.GetInput().MousePosition();
+    EXPECT_NEAR(at.x, expected[f - 1].x, 0.01) << "frame " << f;
+    EXPECT_NEAR(at.y, expected[f - 1].y, 0.01) << "frame " << f;
+    if (f == 2) box->GetTransform().SetPosition({-3, 0, -2});
+  }
+  EXPECT_TRUE(engine.GetInput().GetMouseButtonUp());
+  EXPECT_TRUE(eng::Log::Formatted().empty());
+}
+
+TEST_F(ScriptPointerAt, AnObjectItCannotAimAtIsOneLineAndNoPointer) {
+  const auto log = Play(R"([{"frame": 1, "pointer": "down", "at": "Nowhere"},
+      {"frame": 1, "pointer": "down", "at": "Behind"},
+      {"frame": 2, "pointer": "held", "at": "Box"}])",
+                        1);
+  EXPECT_EQ(log, (std::vector<std::string>{"ERROR: Script pointer: no object at \"Nowhere\"",
+                                           "ERROR: Script pointer: \"Behind\" is behind the camera"}));
+  EXPECT_FALSE(engine.GetInput().GetMouseButtonDown());
 }
 
 TEST_F(ScriptTest, WhatCannotBeCopiedOrEndsEarlyIsRefusedBeforeAnEntryIsRead) {

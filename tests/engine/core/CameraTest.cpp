@@ -23,3 +23,30 @@ TEST(Camera, WorldToScreenAndBack) {
   EXPECT_NEAR(back.x, 600, 0.5);
   EXPECT_NEAR(back.y, 300, 0.5);
 }
+
+// Dragged objects sit under the pointer at a fixed depth; a turned camera shows a wrong axis.
+TEST(Camera, ScreenToWorldPointInvertsWorldToScreen) {
+  struct Case {
+    glm::vec3 position, euler;
+    glm::vec2 screen;
+    float depth;
+  };
+  const Case cases[] = {
+      {{0, 5, -10}, {0, 0, 0}, {360, 640}, 20},  // centre: straight ahead
+      {{0, 5, -10}, {0, 0, 0}, {10, 1270}, 7},   // a corner, near
+      {{3, 20, 0}, {90, 0, 0}, {600, 200}, 15},  // looking down
+      {{-4, 2, 1}, {30, 45, 10}, {100, 900}, 300},
+  };
+  for (const Case& c : cases) {
+    eng::Engine engine;
+    eng::GameObject* go = engine.CreateObject("Main Camera");
+    auto* cam = go->AddComponent<eng::Camera>();
+    go->GetTransform().SetPosition(c.position);
+    go->GetTransform().SetEulerAngles(c.euler);
+    const glm::vec3 world = cam->ScreenToWorldPoint(c.screen, c.depth);
+    const glm::vec3 back = cam->WorldToScreenPoint(world);
+    EXPECT_NEAR(back.x, c.screen.x, 0.05) << c.depth;
+    EXPECT_NEAR(back.y, c.screen.y, 0.05) << c.depth;
+    EXPECT_NEAR(back.z, c.depth, 1e-3 * c.depth) << c.depth;
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Engine.h"
 #include "game/core/QaCommands.h"
 
 namespace {
@@ -27,6 +28,14 @@ TEST(QaSetSaved, ValuesTheStoreCannotHoldAreRefused) {
       {"float", "18446744073709551615", nullptr},
       {"float", "1e300", "1e+300 does not fit a float"},
       {"float", "-1e39", "does not fit a float"},
+      {"pair", "[1, 3]", nullptr},
+      {"pair", "[0, -2.5]", nullptr},
+      {"pair", "[1]", "a list of two numbers"},
+      {"pair", "[1, 2, 3]", "a list of two numbers"},
+      {"pair", "[1, \"3\"]", "a list of two numbers"},
+      {"pair", "3", "a list of two numbers"},
+      {"pair", "[1e300, 1]", "does not fit a pair of floats"},
+      {"int", "[1, 3]", "\"type\" int, float or text"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.value);
@@ -40,6 +49,16 @@ TEST(QaSetSaved, ValuesTheStoreCannotHoldAreRefused) {
       EXPECT_THAT(error, ::testing::HasSubstr(c.refusal));
     }
   }
+}
+
+// A QA run starts from a given merge grid: the pair lands as the game reads it back.
+TEST(QaSetSaved, APairIsStoredAsAPair) {
+  eng::Engine engine;
+  std::string error;
+  ASSERT_TRUE(game::RunQaCommand(
+      {{"command", "set-saved"}, {"key", "03"}, {"type", "pair"}, {"value", {2, 5}}}, error))
+      << error;
+  EXPECT_EQ(engine.GetStore().GetPair("03"), (eng::Store::Pair{2, 5}));
 }
 
 }  // namespace
