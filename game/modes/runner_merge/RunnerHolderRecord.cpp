@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/Data.h"
+
 namespace game {
 
 namespace {
@@ -28,6 +32,26 @@ std::optional<int> RunnerHolderRecord::LightNumber(std::string_view holderName) 
   const int n = (a - '0') * 10 + (b - '0');
   if (n < 1) return std::nullopt;
   return n;
+}
+
+const std::string& RunnerHolderRecord::EquippedKey(int type) {
+  return type == 0 ? Data::IngameWeapon : Data::IngameMetal;
+}
+
+void RunnerHolderRecord::SetLight(eng::GameObject* grid, const std::string& holderName, bool on) {
+  const std::optional<int> n = LightNumber(holderName);
+  if (!n) {
+    eng::Log::Error("Runner merge holder \"" + holderName +
+                    "\": the name does not begin with a light number (two digits, 01 or more); no light");
+    return;
+  }
+  eng::GameObject* light = grid ? grid->GetChild(size_t(*n - 1)) : nullptr;
+  if (!light) {
+    eng::Log::Error("Runner merge holder \"" + holderName + "\": no light " + std::to_string(*n) + " under " +
+                    (grid ? "\"" + grid->Path() + "\"" : std::string("the manager's Grid (none set)")));
+    return;
+  }
+  light->SetActive(on);
 }
 
 }  // namespace game

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace eng {
+class GameObject;
+}
+
 namespace game {
 
 // The saved form of a runner merge holder: its contents as the pair
@@ -33,6 +37,12 @@ class RunnerHolderRecord {
   [[nodiscard]] static std::optional<int> LightNumber(std::string_view holderName);
   // The key of the holder's base mark.
   [[nodiscard]] static std::string BaseKey(const std::string& holderName) { return holderName + "0"; }
+  // The key of a type's equipped level: "IngameWeapon" for type 0, "IngameMetal" for type 1.
+  [[nodiscard]] static const std::string& EquippedKey(int type);
+
+  // Switches the holder's light, child n - 1 of grid. A name without a
+  // number or a number without a light is one error line naming the holder.
+  static void SetLight(eng::GameObject* grid, const std::string& holderName, bool on);
 };
 
 }  // namespace game
