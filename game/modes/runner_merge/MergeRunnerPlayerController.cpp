@@ -7,6 +7,7 @@
 #include "engine/world/SplineFollower.h"
 #include "game/core/GameController.h"
 #include "game/modes/runner_merge/RunnerMergeGameManager.h"
+#include "game/modes/runner_merge/RunnerMergeGateController.h"
 #include "game/runner/MoneyCollectableController.h"
 #include "game/runner/ObstacleController.h"
 #include "game/screens/GamePlayPanel.h"
@@ -29,6 +30,8 @@ void MergeRunnerPlayerController::Awake() {
 void MergeRunnerPlayerController::Start() {
   anim = gameObject()->GetComponent<eng::Animator>();
   isGameStarted = false;
+  skinConnection_ = RunnerMergeGateController::ResetSkin.Subscribe(
+      [this](RunnerMergeGateController::ObjectTypes t) { ResetCharacterSkin(int(t)); });
 }
 
 void MergeRunnerPlayerController::OnDisable() { skinConnection_.Disconnect(); }

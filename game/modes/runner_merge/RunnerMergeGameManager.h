@@ -17,6 +17,10 @@ class RunnerMergeGameManager : public Singleton<RunnerMergeGameManager> {
   void VisitFields(eng::FieldVisitor& v) override;
   void VisitOperations(eng::OperationVisitor& v) override;
 
+  // An object from the template named objectName ("ObjectType1" or
+  // "ObjectType2") at gatePosition, no rotation, at version objectLevel - 1;
+  // none (one error line) for another name or a template without an object.
+  eng::GameObject* CreatedObject(const std::string& objectName, int objectLevel, glm::vec3 gatePosition);
   // Bound to the start button: the character starts running, the run camera comes on.
   void StartGameButton();
 
