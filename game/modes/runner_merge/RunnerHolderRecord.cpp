@@ -1,29 +1,10 @@
 #include "game/modes/runner_merge/RunnerHolderRecord.h"
 
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/Data.h"
 
 namespace game {
-
-namespace {
-
-// A whole number in [lo, hi], or none.
-std::optional<int> WholeIn(float v, int lo, int hi) {
-  if (!std::isfinite(v) || v != std::floor(v) || v < float(lo) || v > float(hi)) return std::nullopt;
-  return int(v);
-}
-
-}  // namespace
-
-RunnerHolderRecord::Contents RunnerHolderRecord::Decode(glm::vec2 pair) {
-  if (pair.x == 0 && pair.y == 0) return {};
-  const std::optional<int> type = WholeIn(pair.x, 1, kTypes), version = WholeIn(pair.y, 1, kVersions);
-  if (!type || !version) return {Kind::Invalid, 0, 0};
-  return {Kind::Object, *type - 1, *version - 1};
-}
 
 std::optional<int> RunnerHolderRecord::LightNumber(std::string_view holderName) {
   if (holderName.size() < 2) return std::nullopt;
