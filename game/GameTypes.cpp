@@ -18,6 +18,7 @@
 #include "game/makeover/MakeoverTypes.h"
 #include "game/modes/merge_clicker/MergeClickerTypes.h"
 #include "game/modes/merge_gate/MergeGateTypes.h"
+#include "game/modes/runner_merge/RunnerMergeTypes.h"
 #include "game/pistons/PistonTypes.h"
 #include "game/race/RaceTypes.h"
 #include "game/runner/BandTextureMover.h"
@@ -95,6 +96,7 @@ void RegisterGameTypes(eng::TypeRegistry& r) {
   RegisterMergeGateTypes(r);
   RegisterPistonTypes(r);
   RegisterRaceTypes(r);
+  RegisterRunnerMergeTypes(r);
   RegisterShooterTypes(r);
   RegisterJuiceTypes(r);
   RegisterUpgradeTypes(r);
