@@ -2,11 +2,14 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -59,6 +62,25 @@ bool LinkOpener::IsAllowed(std::string_view url) {
   });
 }
 
+namespace {
+
+bool Runnable(const std::string& program) {
+  if (program.empty()) return false;
+  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
+  while (true) {
+    const size_t colon = dirs.find(':');
+    std::string dir(dirs.substr(0, colon));
+    if (dir.empty()) dir = ".";
+    if (access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    if (colon == std::string_view::npos) return false;
+    dirs.remove_prefix(colon + 1);
+  }
+}
+
+}  // namespace
+
 bool LinkOpener::Open(const std::string& url) {
   Reap();
   if (!IsAllowed(url)) {
@@ -68,6 +90,13 @@ bool LinkOpener::Open(const std::string& url) {
   std::string program = program_;
   std::string arg = url;
   char* argv[] = {program.data(), arg.data(), nullptr};
+  // Some spawn implementations (user-mode emulators, older C libraries) report
+  // a missing program only as the child's exit code: look for it first.
+  if (!Runnable(program_)) {
+    Log::Error("Cannot open link \"" + url + "\": starting \"" + program_ +
+               "\" failed: " + std::strerror(ENOENT));
+    return false;
+  }
   pid_t pid = 0;
   const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
   if (rc != 0) {
