@@ -53,12 +53,15 @@ uniform mat4 uViewProj;
 uniform float uOutline;
 uniform vec2 uViewport;
 out vec3 vNormal;
+out vec3 vWorldPos;
 out vec2 vUv;
 out vec2 vShapeUv;
 out vec4 vColor;
-flat out vec2 vParams;
+flat out vec4 vParams;
 void main() {
-  vec4 clip = uViewProj * (aModel * vec4(aPos, 1.0));
+  vec4 world = aModel * vec4(aPos, 1.0);
+  vWorldPos = world.xyz;
+  vec4 clip = uViewProj * world;
   if (uOutline > 0.0) {
     // Push away from the projected centre: a rim of even width around convex shapes.
     vec4 centre = uViewProj * aModel[3];
@@ -76,35 +79,7 @@ void main() {
   vUv = aInstUv.xy + aUv * aInstUv.zw;
   vShapeUv = aUv;
   vColor = aInstColor;
-  vParams = aInstParams.xy;
-}
-)";
-
-const char* kSurfaceFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec2 vShapeUv;
-in vec4 vColor;
-flat in vec2 vParams;
-uniform sampler2D uTex;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform float uAmbient;
-out vec4 fragColor;
-void main() {
-  if (vParams.x < 360.0) {
-    vec2 p = vShapeUv - 0.5;
-    float a = degrees(atan(p.x, p.y));
-    if (a < 0.0) a += 360.0;
-    if (a > vParams.x) discard;
-  }
-  vec4 c = vColor * texture(uTex, vUv);
-  if (vParams.y > 0.5) {
-    float d = max(dot(normalize(vNormal), uLightDir), 0.0);
-    c.rgb *= vec3(uAmbient) + uLightColor * d;
-  }
-  if (c.a <= 0.0) discard;
-  fragColor = c;
+  vParams = aInstParams;
 }
 )";
 
@@ -133,7 +108,6 @@ void main() {
 }
 )";
 
-constexpr float kAmbient = 0.45f;
 constexpr int kWorldTextRasterSize = 64;
 // Our meshes wind counter-clockwise about their outward normals; the camera's
 // mirrored x turns that clockwise on screen.
@@ -178,11 +152,11 @@ bool Renderer::Init(const Options& options, std::string& error) {
   const auto* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
   const auto* device = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
   Log::Info(std::string("Renderer: ") + (version ? version : "?") + " on " + (device ? device : "?"));
-  if (!surface_.Build(kSurfaceVertex, kSurfaceFragment, gles_, error)) return false;
+  if (!surface_.Build(kSurfaceVertex, Lighting::SurfaceFragment(), gles_, error)) return false;
+  if (!lighting_.Init(surface_, gles_, error)) return false;
   if (!points_.Build(kPointVertex, kPointFragment, gles_, error)) return false;
   const auto& s = surface_;
-  su_ = {s.Uniform("uViewProj"), s.Uniform("uOutline"),    s.Uniform("uViewport"), s.Uniform("uTex"),
-         s.Uniform("uLightDir"), s.Uniform("uLightColor"), s.Uniform("uAmbient")};
+  su_ = {s.Uniform("uViewProj"), s.Uniform("uOutline"), s.Uniform("uViewport"), s.Uniform("uTex")};
   pointViewProj_ = points_.Uniform("uViewProj");
   pointScale_ = points_.Uniform("uPointScale");
 
@@ -271,6 +245,8 @@ bool Renderer::InView(const glm::mat4& model, float radius) const {
   const float scale = std::max(
       {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
   const float r = radius * scale;
+  // Past the fog's end everything is horizon colour already.
+  if (glm::dot(centre - cameraPosition_, cameraForward_) - r > drawDistance_) return false;
   for (const glm::vec4& p : frustum_)
     if (glm::dot(glm::vec3(p), centre) + p.w < -r) return false;
   return true;
@@ -313,7 +289,9 @@ void Renderer::AddMeshPart(const MeshRenderer& mr, int mesh, const glm::mat4& mo
   it.inst.color = m ? m->color : glm::vec4(1);
   if (m) {
     it.texture = MaterialTextureId(*m);
-    it.inst.uvRect = glm::vec4(m->mainTextureOffset, 1, 1);
+    it.inst.uvRect = glm::vec4(m->mainTextureOffset, m->mainTextureScale);
+    it.inst.params.z = m->GetFloat("_Shine");
+    it.inst.params.w = m->GetFloat("_Glow");
   } else {
     it.texture = textures_->White().id;
   }
@@ -638,6 +616,7 @@ void Renderer::DrawFrame() {
   blendedBatches_.clear();
   uiBatches_.clear();
   light_ = nullptr;
+  drawDistance_ = std::numeric_limits<float>::max();
   glm::mat4 proj(1), viewProj(1);
   bool lit = false;
   if (camera_) {
@@ -646,6 +625,7 @@ void Renderer::DrawFrame() {
     cameraForward_ = ct.Forward();
     cameraRotation_ = glm::mat4_cast(ct.Rotation());
     proj = camera_->ProjectionMatrix();
+    if (camera_->fogEnd > camera_->fogStart) drawDistance_ = camera_->fogEnd;
     viewProj = proj * camera_->ViewMatrix();
     // The view volume's planes (inside: dot(plane.xyz, p) + plane.w >= 0), unit normals.
     const glm::mat4 t = glm::transpose(viewProj);
@@ -687,13 +667,7 @@ void Renderer::DrawFrame() {
   state_.frontFace = int(kFrontFace);
   if (camera_) {
     gl::UniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    gl::Uniform1f(su_.ambient, lit ? kAmbient : 1.0f);
-    if (light_) {
-      const glm::vec3 toLight = -light_->transform().Forward();
-      const glm::vec3 c = glm::vec3(light_->color) * light_->intensity * (1 - kAmbient);
-      gl::Uniform3f(su_.lightDir, toLight.x, toLight.y, toLight.z);
-      gl::Uniform3f(su_.lightColor, c.r, c.g, c.b);
-    }
+    lighting_.ApplyScene(*camera_, lit ? light_ : nullptr);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Enable(GL_CULL_FACE);
@@ -709,6 +683,13 @@ void Renderer::DrawFrame() {
       }
       gl::Uniform1f(su_.outline, 0);
       gl::CullFace(GL_BACK);
+    }
+    if (lighting_.HasSky()) {
+      // Behind the opaque world: only pixels nothing covered are shaded.
+      gl::Disable(GL_CULL_FACE);
+      lighting_.DrawSky(viewProj, surface_);
+      state_.cull = 0;
+      state_.vao = 0;
     }
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -826,6 +807,7 @@ void Renderer::DrawUi() {
   if (uiBatches_.empty()) return;
   gl::UniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(uiProjection_));
   gl::Uniform1f(su_.outline, 0);
+  lighting_.ApplyOverlay();
   gl::Disable(GL_DEPTH_TEST);
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
