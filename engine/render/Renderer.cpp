@@ -120,10 +120,11 @@ bool Visible(const Component& c) { return c.enabled(); }
 
 bool Mirrored(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
 
+// Tiled textures read their mipmaps (one level per pixel: cheap on a software rasteriser).
 unsigned MakeSampler(GLint wrap) {
   unsigned s = 0;
   gl::GenSamplers(1, &s);
-  gl::SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, wrap == GL_REPEAT ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   gl::SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::SamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
   gl::SamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
