@@ -164,7 +164,7 @@ bool Renderer::Init(const Options& options, std::string& error) {
   // Every mesh reads its copies' matrices, colours and switches from one
   // buffer; each batch points the per-instance slots at its own range.
   gl::GenBuffers(1, &instanceVbo_);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kPrimitiveMeshCount; ++i) {
     const MeshData data = MeshData::Build(PrimitiveMesh(i));
     for (const auto& v : data.vertices) meshRadius_[i] = std::max(meshRadius_[i], glm::length(v.position));
     meshes_[i].Upload(data);
@@ -264,7 +264,7 @@ unsigned Renderer::MaterialTextureId(const Material& m) {
 }
 
 void Renderer::AddMesh(const MeshRenderer& mr, const glm::mat4& model) {
-  const int mesh = std::clamp(int(mr.mesh), 0, 4);
+  const int mesh = std::clamp(int(mr.mesh), 0, kPrimitiveMeshCount - 1);
   if (!InView(model, meshRadius_[mesh])) return;
   const bool mirrored = Mirrored(model);
   // A second material paints a mesh's second part (a cube's top); one
@@ -495,7 +495,7 @@ void Renderer::BuildOutlines() {
       Instance inst;
       inst.model = mr->transform().WorldMatrix();
       inst.color = o->color;
-      const int mesh = std::clamp(int(mr->mesh), 0, 4);
+      const int mesh = std::clamp(int(mr->mesh), 0, kPrimitiveMeshCount - 1);
       const bool mirrored = Mirrored(inst.model);
       Batch* last = outlineBatches_.size() > firstBatch ? &outlineBatches_.back() : nullptr;
       if (!last || last->mesh != mesh || last->mirrored != mirrored ||

@@ -148,8 +148,8 @@ class Renderer : public EngineSystem {
   Lighting lighting_;
   SurfaceUniforms su_{};
   int pointViewProj_ = -1, pointScale_ = -1;
-  GpuMesh meshes_[5];
-  float meshRadius_[5] = {};  // bounding sphere about the origin, local units
+  GpuMesh meshes_[kPrimitiveMeshCount];
+  float meshRadius_[kPrimitiveMeshCount] = {};  // bounding sphere about the origin, local units
   unsigned particleVao_ = 0, particleVbo_ = 0;
   size_t particleCapacity_ = 0;
   unsigned instanceVbo_ = 0;
