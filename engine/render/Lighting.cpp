@@ -11,10 +11,37 @@ namespace eng {
 
 namespace {
 
+// Light per corner: every pixel costs on a software rasteriser, and the big
+// surfaces (road, ground, blocks) are flat, where a corner's light is every
+// pixel's. Only shine needs the pixel's own normal.
+const char* kVertexLighting = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uBands;
+uniform float uRim;
+vec3 SurfaceLight(vec3 normal, vec3 world) {
+  vec3 n = normalize(normal);
+  float d = max(dot(n, uLightDir), 0.0);
+  if (uBands > 0.0) {
+    // Flat steps with a narrow soft edge: drawn, not rendered.
+    float b = d * uBands;
+    d = (floor(b) + smoothstep(0.42, 0.58, fract(b))) / uBands;
+  }
+  vec3 toEye = normalize(uCameraPos - world);
+  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRim;
+  return mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * (1.0 + rim) + uLightColor * d;
+}
+)";
+
 // vParams: x filled arc in degrees, y lit, z shine, w glow.
 const char* kSurfaceFragment = R"(
 in vec3 vNormal;
 in vec3 vWorldPos;
+in vec3 vLight;
+in float vDepth;
 in vec2 vUv;
 in vec2 vShapeUv;
 in vec4 vColor;
@@ -23,10 +50,6 @@ uniform sampler2D uTex;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform float uBands;
-uniform float uRim;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / length; length 0: no fog
 out vec4 fragColor;
@@ -41,25 +64,18 @@ void main() {
   if (base.a <= 0.0) discard;
   vec3 c = base.rgb;
   if (vParams.y > 0.5) {
-    vec3 n = normalize(vNormal);
-    float d = max(dot(n, uLightDir), 0.0);
-    if (uBands > 0.0) {
-      // Flat steps with a narrow soft edge: drawn, not rendered.
-      float b = d * uBands;
-      d = (floor(b) + smoothstep(0.42, 0.58, fract(b))) / uBands;
-    }
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * d;
-    vec3 toEye = normalize(uCameraPos - vWorldPos);
-    vec3 lit = c * light;
+    vec3 lit = c * vLight;
     if (vParams.z > 0.0) {
+      vec3 n = normalize(vNormal);
+      vec3 toEye = normalize(uCameraPos - vWorldPos);
       float s = pow(max(dot(n, normalize(uLightDir + toEye)), 0.0), 40.0);
       lit += uLightColor * (smoothstep(0.45, 0.55, s) * 0.8 + s * 0.4) * vParams.z;
     }
-    lit += uSkyAmbient * pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRim;
     c = mix(lit, c, vParams.w);
   }
   if (uFog.y > 0.0) {
-    float f = clamp((length(vWorldPos - uCameraPos) - uFog.x) * uFog.y, 0.0, 1.0);
+    // Depth along the view: exact between corners, so long road quads fog right.
+    float f = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
     c = mix(c, uFogColor, f * f);
   }
   fragColor = vec4(c, base.a);
@@ -99,6 +115,7 @@ bool Set(const glm::vec4& c) { return c.a > 0; }
 }  // namespace
 
 const char* Lighting::SurfaceFragment() { return kSurfaceFragment; }
+const char* Lighting::VertexLighting() { return kVertexLighting; }
 
 Lighting::~Lighting() {
   if (emptyVao_ && gl::DeleteVertexArrays) gl::DeleteVertexArrays(1, &emptyVao_);
@@ -109,9 +126,10 @@ bool Lighting::Init(const ShaderProgram& surface, bool gles, std::string& error)
   skyInvViewProj_ = skyProgram_.Uniform("uInvViewProj");
   skyTop_ = skyProgram_.Uniform("uTop");
   skyHorizon_ = skyProgram_.Uniform("uHorizon");
-  su_ = {surface.Uniform("uCameraPos"),  surface.Uniform("uLightDir"),      surface.Uniform("uLightColor"),
-         surface.Uniform("uSkyAmbient"), surface.Uniform("uGroundAmbient"), surface.Uniform("uBands"),
-         surface.Uniform("uRim"),        surface.Uniform("uFogColor"),      surface.Uniform("uFog")};
+  su_ = {surface.Uniform("uCameraPos"),  surface.Uniform("uViewForward"), surface.Uniform("uLightDir"),
+         surface.Uniform("uLightColor"), surface.Uniform("uSkyAmbient"),  surface.Uniform("uGroundAmbient"),
+         surface.Uniform("uBands"),      surface.Uniform("uRim"),         surface.Uniform("uFogColor"),
+         surface.Uniform("uFog")};
   gl::GenVertexArrays(1, &emptyVao_);
   return true;
 }
@@ -119,6 +137,8 @@ bool Lighting::Init(const ShaderProgram& surface, bool gles, std::string& error)
 void Lighting::ApplyScene(const Camera& camera, const Light* light) {
   cameraPos_ = camera.transform().Position();
   gl::Uniform3f(su_.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
+  const glm::vec3 forward = camera.transform().Forward();
+  gl::Uniform3f(su_.viewForward, forward.x, forward.y, forward.z);
   top_ = glm::vec3(camera.backgroundColor);
   sky_ = Set(camera.horizonColor);
   horizon_ = sky_ ? glm::vec3(camera.horizonColor) : top_;

@@ -19,12 +19,16 @@ class Lighting {
  public:
   // The surface program's fragment stage (inputs named as its vertex stage writes them).
   static const char* SurfaceFragment();
+  // Put before the surface vertex stage: SurfaceLight(normal, world) is what
+  // a lit corner's colour is multiplied by (ambient, sun, rim).
+  static const char* VertexLighting();
 
   // Builds the sky program and finds the surface program's look uniforms.
   bool Init(const ShaderProgram& surface, bool gles, std::string& error);
   ~Lighting();
 
-  // With the surface program in use: the look of this camera's view, lit by
+  // With the surface program in use: the look of this camera's view (fog
+  // depth along forward from the camera's position), lit by
   // light (none: unlit, flat colours).
   void ApplyScene(const Camera& camera, const Light* light);
   // With the surface program in use: overlay drawing, without fog.
@@ -36,8 +40,8 @@ class Lighting {
 
  private:
   struct SurfaceUniforms {
-    int cameraPos = -1, lightDir = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1, bands = -1,
-        rim = -1, fogColor = -1, fog = -1;
+    int cameraPos = -1, viewForward = -1, lightDir = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1,
+        bands = -1, rim = -1, fogColor = -1, fog = -1;
   };
 
   ShaderProgram skyProgram_;
