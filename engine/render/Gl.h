@@ -65,6 +65,7 @@ namespace eng::gl {
   X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                                     \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                                        \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                               \
+  X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap, glGenerateMipmap)                            \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)                            \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                               \
   X(PFNGLGENSAMPLERSPROC, GenSamplers, glGenSamplers)                                     \

@@ -2,6 +2,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "engine/render/MeshBuilder.h"
+
 namespace eng {
 
 MeshData MeshData::Build(PrimitiveMesh mesh) {
@@ -21,6 +23,29 @@ MeshData MeshData::Build(PrimitiveMesh mesh) {
       break;
     case PrimitiveMesh::Quad:
       m.BuildQuad();
+      break;
+    case PrimitiveMesh::RoundedCube:
+      MeshBuilder(m).RoundedBox(glm::vec3(1), 0.14f, 3);
+      break;
+    case PrimitiveMesh::Wheel: {
+      std::vector<glm::vec2> p{{0, 1}};
+      MeshBuilder::Shoulder(p, {0.5f, 1}, {0.14f, 0.5f}, true, 4);
+      MeshBuilder::Shoulder(p, {0.5f, -1}, {0.14f, 0.5f}, false, 4);
+      p.push_back({0, -1});
+      MeshBuilder(m).Revolve(p, 28);
+      break;
+    }
+    case PrimitiveMesh::Coin: {
+      // Sunk faces inside a rounded rim: the rim catches the light as it spins.
+      std::vector<glm::vec2> p{{0, 0.55f}, {0.34f, 0.55f}};
+      MeshBuilder::Shoulder(p, {0.5f, 1}, {0.12f, 0.45f}, true, 3);
+      MeshBuilder::Shoulder(p, {0.5f, -1}, {0.12f, 0.45f}, false, 3);
+      p.insert(p.end(), {{0.34f, -0.55f}, {0, -0.55f}});
+      MeshBuilder(m).Revolve(p, 28);
+      break;
+    }
+    case PrimitiveMesh::Wedge:
+      MeshBuilder(m).Wedge(glm::vec3(1), 0.2f);
       break;
   }
   return m;
@@ -52,8 +77,8 @@ void MeshData::BuildCube() {
   struct Face {
     glm::vec3 n, u, v;
   };
-  const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-                        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+  const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+                        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
                         {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}};
   const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   for (const Face& f : faces) {

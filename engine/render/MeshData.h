@@ -27,6 +27,7 @@ class MeshData {
   size_t secondPart = 0;
 
  private:
+  friend class MeshBuilder;
   // Adds the triangle wound so that it faces along `outward`; a degenerate one is dropped.
   void AddTriangle(uint16_t a, uint16_t b, uint16_t c, glm::vec3 outward);
   uint16_t AddVertex(glm::vec3 p, glm::vec3 n, glm::vec2 uv);

@@ -53,13 +53,19 @@ in vec4 aInstParams;
 uniform mat4 uViewProj;
 uniform float uOutline;
 uniform vec2 uViewport;
+uniform vec3 uViewForward;
 out vec3 vNormal;
+out vec3 vWorldPos;
+out vec3 vLight;
+out float vDepth;
 out vec2 vUv;
 out vec2 vShapeUv;
 out vec4 vColor;
-flat out vec2 vParams;
+flat out vec4 vParams;
 void main() {
-  vec4 clip = uViewProj * (aModel * vec4(aPos, 1.0));
+  vec4 world = aModel * vec4(aPos, 1.0);
+  vWorldPos = world.xyz;
+  vec4 clip = uViewProj * world;
   if (uOutline > 0.0) {
     // Push away from the projected centre: a rim of even width around convex shapes.
     vec4 centre = uViewProj * aModel[3];
@@ -74,38 +80,12 @@ void main() {
   mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   float det = dot(m[0], cofactors[0]);
   vNormal = cofactors * aNormal * (det < 0.0 ? -1.0 : 1.0);
+  vLight = aInstParams.y > 0.5 ? SurfaceLight(vNormal, world.xyz) : vec3(1.0);
+  vDepth = dot(world.xyz - uCameraPos, uViewForward);
   vUv = aInstUv.xy + aUv * aInstUv.zw;
   vShapeUv = aUv;
   vColor = aInstColor;
-  vParams = aInstParams.xy;
-}
-)";
-
-const char* kSurfaceFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec2 vShapeUv;
-in vec4 vColor;
-flat in vec2 vParams;
-uniform sampler2D uTex;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform float uAmbient;
-out vec4 fragColor;
-void main() {
-  if (vParams.x < 360.0) {
-    vec2 p = vShapeUv - 0.5;
-    float a = degrees(atan(p.x, p.y));
-    if (a < 0.0) a += 360.0;
-    if (a > vParams.x) discard;
-  }
-  vec4 c = vColor * texture(uTex, vUv);
-  if (vParams.y > 0.5) {
-    float d = max(dot(normalize(vNormal), uLightDir), 0.0);
-    c.rgb *= vec3(uAmbient) + uLightColor * d;
-  }
-  if (c.a <= 0.0) discard;
-  fragColor = c;
+  vParams = aInstParams;
 }
 )";
 
@@ -134,7 +114,6 @@ void main() {
 }
 )";
 
-constexpr float kAmbient = 0.45f;
 constexpr int kWorldTextRasterSize = 64;
 // Our meshes wind counter-clockwise about their outward normals; the camera's
 // mirrored x turns that clockwise on screen.
@@ -147,10 +126,11 @@ bool Visible(const Component& c) { return c.enabled(); }
 
 bool Mirrored(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
 
+// Tiled textures read their mipmaps (one level per pixel: cheap on a software rasteriser).
 unsigned MakeSampler(GLint wrap) {
   unsigned s = 0;
   gl::GenSamplers(1, &s);
-  gl::SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, wrap == GL_REPEAT ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   gl::SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::SamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
   gl::SamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
@@ -180,18 +160,19 @@ bool Renderer::Init(const Options& options, std::string& error) {
   const auto* version = reinterpret_cast<const char*>(gl::GetString(GL_VERSION));
   const auto* device = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
   Log::Info(std::string("Renderer: ") + (version ? version : "?") + " on " + (device ? device : "?"));
-  if (!surface_.Build(kSurfaceVertex, kSurfaceFragment, gles_, error)) return false;
+  const std::string vertex = std::string(Lighting::VertexLighting()) + kSurfaceVertex;
+  if (!surface_.Build(vertex.c_str(), Lighting::SurfaceFragment(), gles_, error)) return false;
+  if (!lighting_.Init(surface_, gles_, error)) return false;
   if (!points_.Build(kPointVertex, kPointFragment, gles_, error)) return false;
   const auto& s = surface_;
-  su_ = {s.Uniform("uViewProj"), s.Uniform("uOutline"),    s.Uniform("uViewport"), s.Uniform("uTex"),
-         s.Uniform("uLightDir"), s.Uniform("uLightColor"), s.Uniform("uAmbient")};
+  su_ = {s.Uniform("uViewProj"), s.Uniform("uOutline"), s.Uniform("uViewport"), s.Uniform("uTex")};
   pointViewProj_ = points_.Uniform("uViewProj");
   pointScale_ = points_.Uniform("uPointScale");
 
   // Every mesh reads its copies' matrices, colours and switches from one
   // buffer; each batch points the per-instance slots at its own range.
   gl::GenBuffers(1, &instanceVbo_);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kPrimitiveMeshCount; ++i) {
     const MeshData data = MeshData::Build(PrimitiveMesh(i));
     for (const auto& v : data.vertices) meshRadius_[i] = std::max(meshRadius_[i], glm::length(v.position));
     meshes_[i].Upload(data);
@@ -273,6 +254,8 @@ bool Renderer::InView(const glm::mat4& model, float radius) const {
   const float scale = std::max(
       {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
   const float r = radius * scale;
+  // Past the fog's end everything is horizon colour already.
+  if (glm::dot(centre - cameraPosition_, cameraForward_) - r > drawDistance_) return false;
   for (const glm::vec4& p : frustum_)
     if (glm::dot(glm::vec3(p), centre) + p.w < -r) return false;
   return true;
@@ -289,7 +272,7 @@ unsigned Renderer::MaterialTextureId(const Material& m) {
 }
 
 void Renderer::AddMesh(const MeshRenderer& mr, const glm::mat4& model) {
-  const int mesh = std::clamp(int(mr.mesh), 0, 4);
+  const int mesh = std::clamp(int(mr.mesh), 0, kPrimitiveMeshCount - 1);
   if (!InView(model, meshRadius_[mesh])) return;
   const bool mirrored = Mirrored(model);
   // A second material paints a mesh's second part (a cube's top); one
@@ -315,7 +298,9 @@ void Renderer::AddMeshPart(const MeshRenderer& mr, int mesh, const glm::mat4& mo
   it.inst.color = m ? m->color : glm::vec4(1);
   if (m) {
     it.texture = MaterialTextureId(*m);
-    it.inst.uvRect = glm::vec4(m->mainTextureOffset, 1, 1);
+    it.inst.uvRect = glm::vec4(m->mainTextureOffset, m->mainTextureScale);
+    it.inst.params.z = m->GetFloat("_Shine");
+    it.inst.params.w = m->GetFloat("_Glow");
   } else {
     it.texture = textures_->White().id;
   }
@@ -518,7 +503,7 @@ void Renderer::BuildOutlines() {
       Instance inst;
       inst.model = mr->transform().WorldMatrix();
       inst.color = o->color;
-      const int mesh = std::clamp(int(mr->mesh), 0, 4);
+      const int mesh = std::clamp(int(mr->mesh), 0, kPrimitiveMeshCount - 1);
       const bool mirrored = Mirrored(inst.model);
       Batch* last = outlineBatches_.size() > firstBatch ? &outlineBatches_.back() : nullptr;
       if (!last || last->mesh != mesh || last->mirrored != mirrored ||
@@ -640,6 +625,7 @@ void Renderer::DrawFrame() {
   blendedBatches_.clear();
   uiBatches_.clear();
   light_ = nullptr;
+  drawDistance_ = std::numeric_limits<float>::max();
   glm::mat4 proj(1), viewProj(1);
   bool lit = false;
   if (camera_) {
@@ -648,6 +634,7 @@ void Renderer::DrawFrame() {
     cameraForward_ = ct.Forward();
     cameraRotation_ = glm::mat4_cast(ct.Rotation());
     proj = camera_->ProjectionMatrix();
+    if (camera_->fogEnd > camera_->fogStart) drawDistance_ = camera_->fogEnd;
     viewProj = proj * camera_->ViewMatrix();
     // The view volume's planes (inside: dot(plane.xyz, p) + plane.w >= 0), unit normals.
     const glm::mat4 t = glm::transpose(viewProj);
@@ -689,13 +676,7 @@ void Renderer::DrawFrame() {
   state_.frontFace = int(kFrontFace);
   if (camera_) {
     gl::UniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    gl::Uniform1f(su_.ambient, lit ? kAmbient : 1.0f);
-    if (light_) {
-      const glm::vec3 toLight = -light_->transform().Forward();
-      const glm::vec3 c = glm::vec3(light_->color) * light_->intensity * (1 - kAmbient);
-      gl::Uniform3f(su_.lightDir, toLight.x, toLight.y, toLight.z);
-      gl::Uniform3f(su_.lightColor, c.r, c.g, c.b);
-    }
+    lighting_.ApplyScene(*camera_, lit ? light_ : nullptr);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Enable(GL_CULL_FACE);
@@ -711,6 +692,13 @@ void Renderer::DrawFrame() {
       }
       gl::Uniform1f(su_.outline, 0);
       gl::CullFace(GL_BACK);
+    }
+    if (lighting_.HasSky()) {
+      // Behind the opaque world: only pixels nothing covered are shaded.
+      gl::Disable(GL_CULL_FACE);
+      lighting_.DrawSky(viewProj, surface_);
+      state_.cull = 0;
+      state_.vao = 0;
     }
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -861,6 +849,7 @@ void Renderer::DrawUi() {
   if (uiBatches_.empty()) return;
   gl::UniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(uiProjection_));
   gl::Uniform1f(su_.outline, 0);
+  lighting_.ApplyOverlay();
   gl::Disable(GL_DEPTH_TEST);
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

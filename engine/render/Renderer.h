@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/GpuMesh.h"
+#include "engine/render/Lighting.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -70,7 +71,7 @@ class Renderer : public EngineSystem {
     glm::mat4 model{1};
     glm::vec4 color{1};
     glm::vec4 uvRect{0, 0, 1, 1};
-    glm::vec4 params{360, 0, 0, 0};  // x: filled arc in degrees, y: lit
+    glm::vec4 params{360, 0, 0, 0};  // x: filled arc in degrees, y: lit, z: shine, w: glow
   };
   struct Item {
     Instance inst;
@@ -96,7 +97,7 @@ class Renderer : public EngineSystem {
     float size;
   };
   struct SurfaceUniforms {
-    int viewProj, outline, viewport, tex, lightDir, lightColor, ambient;
+    int viewProj, outline, viewport, tex;
   };
   struct MaterialTexture {
     std::string name;
@@ -148,10 +149,11 @@ class Renderer : public EngineSystem {
   bool haveFont_ = false;
   ShaderProgram surface_;
   ShaderProgram points_;
+  Lighting lighting_;
   SurfaceUniforms su_{};
   int pointViewProj_ = -1, pointScale_ = -1;
-  GpuMesh meshes_[5];
-  float meshRadius_[5] = {};  // bounding sphere about the origin, local units
+  GpuMesh meshes_[kPrimitiveMeshCount];
+  float meshRadius_[kPrimitiveMeshCount] = {};  // bounding sphere about the origin, local units
   unsigned particleVao_ = 0, particleVbo_ = 0;
   size_t particleCapacity_ = 0;
   unsigned instanceVbo_ = 0;
@@ -166,6 +168,7 @@ class Renderer : public EngineSystem {
   const Light* light_ = nullptr;
   glm::mat4 cameraRotation_{1};
   glm::vec3 cameraPosition_{0}, cameraForward_{0, 0, 1};
+  float drawDistance_ = 0;  // along the view, from the fog's end
   glm::vec4 frustum_[6]{};
   glm::vec2 viewport_{1};
   std::vector<Item> opaque_;

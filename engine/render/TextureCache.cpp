@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
+#include "engine/render/ProceduralTextures.h"
 
 namespace eng {
 
@@ -19,7 +20,8 @@ TextureCache::~TextureCache() {
   Free(white_);
 }
 
-TextureCache::Texture TextureCache::Upload(const void* rgbaTopFirst, int width, int height, int pitch) {
+TextureCache::Texture TextureCache::Upload(const void* rgbaTopFirst, int width, int height, int pitch,
+                                           bool mipmaps) {
   // GL reads rows bottom first; uvs in our meshes put v = 0 at the bottom.
   std::vector<unsigned char> flipped(size_t(width) * size_t(height) * 4);
   const auto* src = static_cast<const unsigned char*>(rgbaTopFirst);
@@ -33,7 +35,8 @@ TextureCache::Texture TextureCache::Upload(const void* rgbaTopFirst, int width, 
   gl::BindTexture(GL_TEXTURE_2D, t.id);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  if (mipmaps) gl::GenerateMipmap(GL_TEXTURE_2D);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -64,7 +67,7 @@ const TextureCache::Texture& TextureCache::Get(std::string_view name) {
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rgba) {
-      t = Upload(rgba->pixels, rgba->w, rgba->h, rgba->pitch);
+      t = Upload(rgba->pixels, rgba->w, rgba->h, rgba->pitch, true);
       t.fromFile = true;
     } else {
       Log::Error("Sprite \"" + std::string(name) + "\": cannot read " + file.string() + ": " +
@@ -72,6 +75,9 @@ const TextureCache::Texture& TextureCache::Get(std::string_view name) {
     }
     if (rgba) SDL_FreeSurface(rgba);
     if (loaded) SDL_FreeSurface(loaded);
+  } else if (ProceduralTextures::Picture p; ProceduralTextures::Make(name, p)) {
+    t = Upload(p.rgba.data(), p.width, p.height, p.width * 4, true);
+    t.fromFile = true;
   }
   const auto it = byName_.emplace(std::string(name), t).first;
   return it->second.fromFile ? it->second : White();

@@ -6,9 +6,11 @@
 namespace eng {
 
 // Textures by sprite name, loaded on first use from
-// <content>/common/assets/sprites/<name>.png. A name without a file (or an
-// empty name) is the shared plain white texture: not an error, since
-// designers place untextured sprites on purpose.
+// <content>/common/assets/sprites/<name>.png, else painted by
+// ProceduralTextures. A name with neither (or an empty name) is the shared
+// plain white texture: not an error, since designers place untextured
+// sprites on purpose. Named textures get mipmaps, so tiled grain far off
+// blurs instead of shimmering.
 class TextureCache {
  public:
   struct Texture {
@@ -28,7 +30,8 @@ class TextureCache {
   [[nodiscard]] const Texture& White();
 
   // An RGBA picture (rows top first) as a texture; mirrors rows for GL.
-  [[nodiscard]] static Texture Upload(const void* rgbaTopFirst, int width, int height, int pitch);
+  [[nodiscard]] static Texture Upload(const void* rgbaTopFirst, int width, int height, int pitch,
+                                      bool mipmaps = false);
   static void Free(Texture& t);
 
  private:

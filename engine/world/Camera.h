@@ -21,6 +21,9 @@ class Camera : public Component {
     v.Field("nearClip", nearClip);
     v.Field("farClip", farClip);
     v.Field("backgroundColor", backgroundColor);
+    v.Field("horizonColor", horizonColor);
+    v.Field("fogStart", fogStart);
+    v.Field("fogEnd", fogEnd);
   }
 
   [[nodiscard]] static Camera* Main();
@@ -38,6 +41,13 @@ class Camera : public Component {
   float nearClip = 0.3f;
   float farClip = 1000;
   glm::vec4 backgroundColor{0.45f, 0.7f, 0.95f, 1};
+  // The sky fades from backgroundColor overhead to this at the horizon; an
+  // alpha of 0 keeps the plain background.
+  glm::vec4 horizonColor{0, 0, 0, 0};
+  // Distance fog toward the horizon colour (or the background without one),
+  // full at fogEnd, where drawing stops; fogEnd <= fogStart: no fog.
+  float fogStart = 0;
+  float fogEnd = 0;
 };
 
 }  // namespace eng

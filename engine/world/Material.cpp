@@ -22,6 +22,7 @@ std::unique_ptr<Material> Material::Clone() const {
   m->color = color;
   m->mainTexture = mainTexture;
   m->mainTextureOffset = mainTextureOffset;
+  m->mainTextureScale = mainTextureScale;
   m->floatNames = floatNames;
   m->floatValues = floatValues;
   return m;

@@ -20,6 +20,7 @@ class Material : public Asset {
     v.Field("color", color);
     v.Field("mainTexture", mainTexture);
     v.Field("mainTextureOffset", mainTextureOffset);
+    v.Field("mainTextureScale", mainTextureScale);
     v.Field("floatNames", floatNames);
     v.Field("floatValues", floatValues);
   }
@@ -43,6 +44,7 @@ class Material : public Asset {
   glm::vec4 color{1, 1, 1, 1};
   std::string mainTexture;  // sprite or texture name; empty: untextured
   glm::vec2 mainTextureOffset{0, 0};
+  glm::vec2 mainTextureScale{1, 1};  // repeats of the texture across the mesh
   std::vector<std::string> floatNames;
   std::vector<float> floatValues;
 

@@ -10,13 +10,29 @@ namespace eng {
 
 // The built-in meshes, sized as level designers know them: a unit cube, a
 // cylinder 2 high and 1 across, a sphere 1 across, a 10 x 10 plane facing +y,
-// and a unit quad facing -z (toward a camera that looks along +z).
-enum class PrimitiveMesh { Cube = 0, Cylinder = 1, Sphere = 2, Plane = 3, Quad = 4 };
+// and a unit quad facing -z (toward a camera that looks along +z). The rounder
+// ones stand in for them at the same size: a cube with rounded edges, a tyre
+// and a coin (cylinders with rounded shoulders; the coin's faces sunk inside
+// a rim), and a wedge (a unit cube whose top slopes down to a fifth toward +z).
+enum class PrimitiveMesh {
+  Cube = 0,
+  Cylinder = 1,
+  Sphere = 2,
+  Plane = 3,
+  Quad = 4,
+  RoundedCube,
+  Wheel,
+  Coin,
+  Wedge
+};
+constexpr int kPrimitiveMeshCount = 9;
 
 template <>
 struct EnumTraits<PrimitiveMesh> {
-  static constexpr std::string_view names[] = {"Cube", "Cylinder", "Sphere", "Plane", "Quad"};
+  static constexpr std::string_view names[] = {"Cube",        "Cylinder", "Sphere", "Plane", "Quad",
+                                               "RoundedCube", "Wheel",    "Coin",   "Wedge"};
 };
+static_assert(std::size(EnumTraits<PrimitiveMesh>::names) == kPrimitiveMeshCount);
 
 // Draws a built-in mesh at its object's pose. materials[0] paints it (none:
 // plain white); a cube with a second material has that one paint its top.

@@ -133,7 +133,8 @@ TEST_F(JsonWrite, WhatTheLoaderReadsWritesBackTheSame) {
   Material* paint = content.GetAsset<Material>("Paint");
   ASSERT_NE(paint, nullptr);
   EXPECT_EQ(JsonWriteVisitor::FieldsOf(*paint), json::parse(R"({"color": [0.78, 0.1, 1, 1],
-      "mainTexture": "stripes", "mainTextureOffset": [0.5, -0.25], "floatNames": ["_Arc1"], "floatValues": [360]})"));
+      "mainTexture": "stripes", "mainTextureOffset": [0.5, -0.25], "mainTextureScale": [1, 1], "floatNames": ["_Arc1"],
+      "floatValues": [360]})"));
 }
 
 // Values only code can set: not finite, not UTF-8, references gone.

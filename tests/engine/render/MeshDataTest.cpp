@@ -7,13 +7,16 @@
 
 // The renderer culls by winding: a triangle turned the wrong way vanishes from
 // the front and shows from inside. Every triangle must face away from the
-// mesh (for the flat ones: along their one normal), and the closed shapes
-// must have no holes.
+// mesh (for the flat ones: along their one normal; a closed shape that is not
+// convex is wound one way throughout and encloses a positive volume), the
+// closed shapes must have no holes, and the rounder meshes must fill the size
+// of the one they replace.
 TEST(MeshData, EveryTriangleFacesOutward) {
   struct Case {
     eng::PrimitiveMesh mesh;
     glm::vec3 min, max;
     bool closed;
+    bool convex = true;
   };
   const Case cases[] = {
       {eng::PrimitiveMesh::Cube, glm::vec3(-0.5f), glm::vec3(0.5f), true},
@@ -21,6 +24,10 @@ TEST(MeshData, EveryTriangleFacesOutward) {
       {eng::PrimitiveMesh::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
       {eng::PrimitiveMesh::Plane, {-5, 0, -5}, {5, 0, 5}, false},
       {eng::PrimitiveMesh::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
+      {eng::PrimitiveMesh::RoundedCube, glm::vec3(-0.5f), glm::vec3(0.5f), true},
+      {eng::PrimitiveMesh::Wheel, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+      {eng::PrimitiveMesh::Coin, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, false},
+      {eng::PrimitiveMesh::Wedge, glm::vec3(-0.5f), glm::vec3(0.5f), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mesh " << int(c.mesh));
@@ -37,13 +44,17 @@ TEST(MeshData, EveryTriangleFacesOutward) {
     EXPECT_LT(glm::length(hi - c.max), 1e-4f);
 
     std::map<std::array<float, 6>, int> edges;  // directed edges by position, for the hole check
+    float volume = 0;                           // signed: positive when the triangles face out
     for (size_t i = 0; i < m.indices.size(); i += 3) {
       const glm::vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
                       d = m.vertices[m.indices[i + 2]].position;
       const glm::vec3 n = glm::cross(b - a, d - a);
       const glm::vec3 centroid = (a + b + d) / 3.0f;
+      volume += glm::dot(a, glm::cross(b, d)) / 6;
       const glm::vec3 outward = c.closed ? centroid : m.vertices[m.indices[i]].normal;
-      ASSERT_GT(glm::dot(n, outward), 0) << "triangle " << i / 3 << " faces inward";
+      if (c.convex) {
+        ASSERT_GT(glm::dot(n, outward), 0) << "triangle " << i / 3 << " faces inward";
+      }
       const glm::vec3 corner[3] = {a, b, d};
       for (int k = 0; k < 3; ++k) {
         const glm::vec3 p = corner[k], q = corner[(k + 1) % 3];
@@ -56,5 +67,6 @@ TEST(MeshData, EveryTriangleFacesOutward) {
       const auto back = edges.find({e[3], e[4], e[5], e[0], e[1], e[2]});
       ASSERT_TRUE(back != edges.end() && back->second == count) << "open or inconsistent edge";
     }
+    EXPECT_GT(volume, 0) << "wound inside out";
   }
 }

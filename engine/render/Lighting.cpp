@@ -1,0 +1,178 @@
+#include "engine/render/Lighting.h"
+
+#include <algorithm>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/Gl.h"
+#include "engine/world/Camera.h"
+#include "engine/world/Light.h"
+
+namespace eng {
+
+namespace {
+
+// Light per corner: every pixel costs on a software rasteriser, and the big
+// surfaces (road, ground, blocks) are flat, where a corner's light is every
+// pixel's. Only shine needs the pixel's own normal.
+const char* kVertexLighting = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform float uBands;
+uniform float uRim;
+vec3 SurfaceLight(vec3 normal, vec3 world) {
+  vec3 n = normalize(normal);
+  float d = max(dot(n, uLightDir), 0.0);
+  if (uBands > 0.0) {
+    // Flat steps with a narrow soft edge: drawn, not rendered.
+    float b = d * uBands;
+    d = (floor(b) + smoothstep(0.42, 0.58, fract(b))) / uBands;
+  }
+  vec3 toEye = normalize(uCameraPos - world);
+  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * uRim;
+  return mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) * (1.0 + rim) + uLightColor * d;
+}
+)";
+
+// vParams: x filled arc in degrees, y lit, z shine, w glow.
+const char* kSurfaceFragment = R"(
+in vec3 vNormal;
+in vec3 vWorldPos;
+in vec3 vLight;
+in float vDepth;
+in vec2 vUv;
+in vec2 vShapeUv;
+in vec4 vColor;
+flat in vec4 vParams;
+uniform sampler2D uTex;
+uniform vec3 uCameraPos;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // start, 1 / length; length 0: no fog
+out vec4 fragColor;
+void main() {
+  if (vParams.x < 360.0) {
+    vec2 p = vShapeUv - 0.5;
+    float a = degrees(atan(p.x, p.y));
+    if (a < 0.0) a += 360.0;
+    if (a > vParams.x) discard;
+  }
+  vec4 base = vColor * texture(uTex, vUv);
+  if (base.a <= 0.0) discard;
+  vec3 c = base.rgb;
+  if (vParams.y > 0.5) {
+    vec3 lit = c * vLight;
+    if (vParams.z > 0.0) {
+      vec3 n = normalize(vNormal);
+      vec3 toEye = normalize(uCameraPos - vWorldPos);
+      float s = pow(max(dot(n, normalize(uLightDir + toEye)), 0.0), 40.0);
+      lit += uLightColor * (smoothstep(0.45, 0.55, s) * 0.8 + s * 0.4) * vParams.z;
+    }
+    c = mix(lit, c, vParams.w);
+  }
+  if (uFog.y > 0.0) {
+    // Depth along the view: exact between corners, so long road quads fog right.
+    float f = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
+    c = mix(c, uFogColor, f * f);
+  }
+  fragColor = vec4(c, base.a);
+}
+)";
+
+// One triangle over the screen at the far plane; each pixel's colour from
+// how far above the horizon its view ray points.
+const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+  vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+  float t = smoothstep(0.0, 0.55, dir.y);
+  fragColor = vec4(mix(uHorizon, uTop, sqrt(t)), 1.0);
+}
+)";
+
+constexpr float kFlatAmbient = 0.45f;
+
+bool Set(const glm::vec4& c) { return c.a > 0; }
+
+}  // namespace
+
+const char* Lighting::SurfaceFragment() { return kSurfaceFragment; }
+const char* Lighting::VertexLighting() { return kVertexLighting; }
+
+Lighting::~Lighting() {
+  if (emptyVao_ && gl::DeleteVertexArrays) gl::DeleteVertexArrays(1, &emptyVao_);
+}
+
+bool Lighting::Init(const ShaderProgram& surface, bool gles, std::string& error) {
+  if (!skyProgram_.Build(kSkyVertex, kSkyFragment, gles, error)) return false;
+  skyInvViewProj_ = skyProgram_.Uniform("uInvViewProj");
+  skyTop_ = skyProgram_.Uniform("uTop");
+  skyHorizon_ = skyProgram_.Uniform("uHorizon");
+  su_ = {surface.Uniform("uCameraPos"),  surface.Uniform("uViewForward"), surface.Uniform("uLightDir"),
+         surface.Uniform("uLightColor"), surface.Uniform("uSkyAmbient"),  surface.Uniform("uGroundAmbient"),
+         surface.Uniform("uBands"),      surface.Uniform("uRim"),         surface.Uniform("uFogColor"),
+         surface.Uniform("uFog")};
+  gl::GenVertexArrays(1, &emptyVao_);
+  return true;
+}
+
+void Lighting::ApplyScene(const Camera& camera, const Light* light) {
+  cameraPos_ = camera.transform().Position();
+  gl::Uniform3f(su_.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
+  const glm::vec3 forward = camera.transform().Forward();
+  gl::Uniform3f(su_.viewForward, forward.x, forward.y, forward.z);
+  top_ = glm::vec3(camera.backgroundColor);
+  sky_ = Set(camera.horizonColor);
+  horizon_ = sky_ ? glm::vec3(camera.horizonColor) : top_;
+  const bool fog = camera.fogEnd > camera.fogStart;
+  gl::Uniform3f(su_.fogColor, horizon_.r, horizon_.g, horizon_.b);
+  gl::Uniform2f(su_.fog, camera.fogStart, fog ? 1.0f / (camera.fogEnd - camera.fogStart) : 0.0f);
+  if (!light) return;  // every part is drawn unlit
+  const glm::vec3 toLight = -light->transform().Forward();
+  gl::Uniform3f(su_.lightDir, toLight.x, toLight.y, toLight.z);
+  const bool hemisphere = Set(light->skyColor) || Set(light->groundColor);
+  // The plain look keeps its old balance: ambient and sun add up to the light's colour.
+  const glm::vec3 sun = glm::vec3(light->color) * light->intensity * (hemisphere ? 1.0f : 1 - kFlatAmbient);
+  gl::Uniform3f(su_.lightColor, sun.r, sun.g, sun.b);
+  const glm::vec3 skyAmb = hemisphere ? glm::vec3(light->skyColor) : glm::vec3(kFlatAmbient);
+  const glm::vec3 groundAmb = hemisphere ? glm::vec3(light->groundColor) : glm::vec3(kFlatAmbient);
+  gl::Uniform3f(su_.skyAmbient, skyAmb.r, skyAmb.g, skyAmb.b);
+  gl::Uniform3f(su_.groundAmbient, groundAmb.r, groundAmb.g, groundAmb.b);
+  gl::Uniform1f(su_.bands, float(std::clamp(light->bands, 0, 16)));
+  gl::Uniform1f(su_.rim, hemisphere ? 0.35f : 0.0f);
+}
+
+void Lighting::ApplyOverlay() const { gl::Uniform2f(su_.fog, 0, 0); }
+
+void Lighting::DrawSky(const glm::mat4& viewProj, const ShaderProgram& surface) {
+  skyProgram_.Use();
+  const glm::mat4 inv = glm::inverse(viewProj);
+  gl::UniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, glm::value_ptr(inv));
+  gl::Uniform3f(skyTop_, top_.r, top_.g, top_.b);
+  gl::Uniform3f(skyHorizon_, horizon_.r, horizon_.g, horizon_.b);
+  gl::BindVertexArray(emptyVao_);
+  gl::DepthMask(GL_FALSE);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  gl::DepthMask(GL_TRUE);
+  surface.Use();
+}
+
+}  // namespace eng

@@ -1,0 +1,55 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/render/ShaderProgram.h"
+
+namespace eng {
+
+class Camera;
+class Light;
+
+// The look of the lit scene, shared by every surface the renderer draws:
+// ambient from the sky above and the ground below, the sun in soft bands,
+// shine and glow per material, distance fog toward the horizon, and the sky
+// gradient painted behind the opaque world. Scenes that set none of the
+// camera's and light's look fields get the plain look (flat grey ambient,
+// smooth sun, no fog, the clear colour as the sky).
+class Lighting {
+ public:
+  // The surface program's fragment stage (inputs named as its vertex stage writes them).
+  static const char* SurfaceFragment();
+  // Put before the surface vertex stage: SurfaceLight(normal, world) is what
+  // a lit corner's colour is multiplied by (ambient, sun, rim).
+  static const char* VertexLighting();
+
+  // Builds the sky program and finds the surface program's look uniforms.
+  bool Init(const ShaderProgram& surface, bool gles, std::string& error);
+  ~Lighting();
+
+  // With the surface program in use: the look of this camera's view (fog
+  // depth along forward from the camera's position), lit by
+  // light (none: unlit, flat colours).
+  void ApplyScene(const Camera& camera, const Light* light);
+  // With the surface program in use: overlay drawing, without fog.
+  void ApplyOverlay() const;
+  // Paints the sky where nothing opaque was drawn (depth test on); leaves
+  // the surface program in use again.
+  void DrawSky(const glm::mat4& viewProj, const ShaderProgram& surface);
+  [[nodiscard]] bool HasSky() const { return sky_; }
+
+ private:
+  struct SurfaceUniforms {
+    int cameraPos = -1, viewForward = -1, lightDir = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1,
+        bands = -1, rim = -1, fogColor = -1, fog = -1;
+  };
+
+  ShaderProgram skyProgram_;
+  int skyInvViewProj_ = -1, skyTop_ = -1, skyHorizon_ = -1;
+  SurfaceUniforms su_;
+  unsigned emptyVao_ = 0;
+  bool sky_ = false;
+  glm::vec3 cameraPos_{0}, top_{0}, horizon_{0};
+};
+
+}  // namespace eng
