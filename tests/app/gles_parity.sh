@@ -9,7 +9,20 @@ source "$(dirname "$0")/window_env.bash"
 D=$(mktemp -d)
 if [ -n "${KEEP_SHOTS:-}" ]; then echo "pictures in $D"; else trap 'rm -rf "$D"' EXIT; fi
 # Large fixed steps reach the race in few drawn frames; both runs step alike.
-RACE_FRAME=1080
+# The race frame: a second after the rivals start, found by headless runs of
+# the same play (content changes move it).
+started() {  # started FRAMES: the rivals have started by then
+  "$BIN" --headless --autoplay --dt 0.05 --frames "$1" --save-dir "$D/probe-$1" --dump-state "$D/probe.json" \
+    >/dev/null 2>&1 || return 1
+  python3 -c 'import json, sys; sys.exit(0 if "start" in json.load(open(sys.argv[1]))["log"] else 1)' "$D/probe.json"
+}
+lo=1 hi=4000
+started $hi || { echo "no race within $hi frames"; exit 1; }
+while [ $((hi - lo)) -gt 1 ]; do
+  mid=$(((lo + hi) / 2))
+  if started $mid; then hi=$mid; else lo=$mid; fi
+done
+RACE_FRAME=$((hi + 20))
 for profile in core es; do
   gles=false; [ $profile = es ] && gles=true
   mkdir -p "$D/$profile"
