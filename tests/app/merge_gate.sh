@@ -12,6 +12,8 @@ D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
   --dump-state "$D/play.json" --dump-fields MergeGateController,HolderController 2>/dev/null
 "$BIN" --game merge-gate --headless --frames 30 --save-dir "$D/save" \
   --dump-state "$D/again.json" --dump-fields MergeGateController,HolderController 2>/dev/null
+# The menu scene has the screens but no grid: its buy button stays out of the way.
+"$BIN" --game merge-gate --headless --scene Menu --frames 20 --save-dir "$D/menu" --dump-state "$D/menu.json" 2>/dev/null
 python3 - "$D" <<'PY'
 import json, sys
 d = sys.argv[1]
@@ -54,5 +56,7 @@ holders, gates = grid(a)
 assert sorted((h, v) for h, v, _, _ in gates.values()) == [("Grid/Slot01", "one"), ("Grid/Slot02", "two")], gates
 assert all(sel for _, _, _, sel in gates.values()), gates
 assert a["saved"]["TotalCurrency"] == 775, a["saved"]
+m = json.load(open(f"{d}/menu.json"))
+assert m["scene"] == "Menu" and not [l for l in m["log"] if l.startswith("ERROR: ")], m["log"]
 print("merge gate ok")
 PY
