@@ -17,19 +17,22 @@ d = sys.argv[1]
 state = json.load(open(f"{d}/merge-gate-shots.json"))
 assert not [l for l in state["log"] if l.startswith("ERROR: ") or "GL error" in l], state["log"]
 
+shots = {n: read_png(f"{d}/merge-gate-{n}.png") for n in ("grid", "drag-green", "drag-red", "lane")}
+
 def count(name, test, box=None):
-    w, h, px = read_png(f"{d}/merge-gate-{name}.png")
+    """Pixels that pass, every other one in each direction."""
+    w, h, px = shots[name]
     x0, y0, x1, y1 = box or (0, 0, w, h)
-    return sum(1 for x in range(x0, x1) for y in range(y0, y1) if test(px(x, y)))
+    return sum(1 for x in range(x0, x1, 2) for y in range(y0, y1, 2) if test(px(x, y)))
 
 green = lambda p: p[1] > 200 and p[0] < 60 and p[2] < 60   # the outline's (0, 1, 0), unlit
 red = lambda p: p[0] > 200 and p[1] < 60 and p[2] < 60
 lit = lambda p: p[1] > p[0] + 40 and p[1] > p[2] + 40      # the lane's see-through green over the road
 lane = (140, 470, 330, 580)                                # Track/Lane01 on screen
 assert count("grid", green) == 0 and count("grid", red) == 0, "an outline before any drag"
-assert count("drag-green", green) > 500 and count("drag-green", red) == 0, "no green rim over the equal gate"
-assert count("drag-red", red) > 500 and count("drag-red", green) == 0, "no red rim over the other gate"
-assert count("grid", lit, lane) < 500, "the lane is lit before any drag"
-assert count("lane", lit, lane) > 2000, "the lane under the dragged gate is not lit"
+assert count("drag-green", green) > 120 and count("drag-green", red) == 0, "no green rim over the equal gate"
+assert count("drag-red", red) > 120 and count("drag-red", green) == 0, "no red rim over the other gate"
+assert count("grid", lit, lane) < 120, "the lane is lit before any drag"
+assert count("lane", lit, lane) > 500, "the lane under the dragged gate is not lit"
 print("merge gate screenshots ok")
 PY
