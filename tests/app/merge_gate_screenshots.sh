@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The merge gate level in a window, through tools/merge_gate_screenshots.sh:
-# the grid shows no outline; a gate held over an equal one is rimmed green,
+# the grid's slots show and no outline; a gate held over an equal one is rimmed green,
 # over a different one red; an empty lane under a dragged gate lights green.
 set -euo pipefail
 BIN=$1
@@ -29,6 +29,9 @@ green = lambda p: p[1] > 200 and p[0] < 60 and p[2] < 60   # the outline's (0, 1
 red = lambda p: p[0] > 200 and p[1] < 60 and p[2] < 60
 lit = lambda p: p[1] > p[0] + 40 and p[1] > p[2] + 40      # the lane's see-through green over the road
 lane = (140, 470, 330, 580)                                # Track/Lane01 on screen
+slot = lambda p: p[2] > 170 and p[0] > 120 and p[2] > p[0] + 15 and p[2] < 250  # a slot's pale blue
+# The slots are drawn at their mesh size, not their object's scale of 0.01.
+assert count("grid", slot, (0, 640, 720, 1100)) > 15000, "the grid's slots are not drawn"
 assert count("grid", green) == 0 and count("grid", red) == 0, "an outline before any drag"
 assert count("drag-green", green) > 120 and count("drag-green", red) == 0, "no green rim over the equal gate"
 assert count("drag-red", red) > 120 and count("drag-red", green) == 0, "no red rim over the other gate"
