@@ -60,17 +60,22 @@ struct MergeGateLevel : ::testing::Test {
     game::RegisterGameTypes(registry);
   }
   ~MergeGateLevel() override {
+    Teardown();
+    std::filesystem::remove_all(dir);
+  }
+  // The systems go before their engine, as they require.
+  void Teardown() {
     physics.reset();
     tweens.reset();
     ui.reset();
     audio.reset();
     engine.reset();
     content.reset();
-    std::filesystem::remove_all(dir);
   }
   // Level 1 on a fresh save with this much money and these saved slots, on its
   // gameplay screen unless told to stay on the start screen.
   void Play(float money, const std::vector<std::pair<std::string, int>>& gates = {}, bool start = true) {
+    Teardown();
     engine = std::make_unique<eng::Engine>();
     audio = std::make_unique<eng::AudioSystem>(*engine, audioBackend);
     ui = std::make_unique<eng::UiSystem>(*engine);
