@@ -116,10 +116,8 @@ struct Grid {
 
 void BM_DragFrame(benchmark::State& state) {
   Grid g;
-  for (size_t i = 0; i < g.stops.size(); ++i) {  // the first drag frames: material copies made
-    g.HoldAt(i);
-    g.area->LateUpdate();
-  }
+  g.HoldAt(0);  // the first drag frame, outside the count
+  g.area->LateUpdate();
   size_t stop = 0;
   const size_t before = gAllocations;
   for (auto _ : state) {
