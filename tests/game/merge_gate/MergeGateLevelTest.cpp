@@ -194,6 +194,7 @@ TEST_F(MergeGateLevel, TheButtonIsOnWhenTheMoneyPaysAndASlotIsFree) {
     EXPECT_EQ(ButtonOn(), c.on);
     Tap(ButtonCentre());
     EXPECT_EQ(Gates(), c.filled + (c.on ? 1 : 0));
+    EXPECT_EQ(engine->GetStore().GetFloat(game::Data::TotalCurrency, 0), c.money - (c.on ? 50 : 0));
   }
 }
 
