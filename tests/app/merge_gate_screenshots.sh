@@ -32,9 +32,10 @@ lane = (140, 470, 330, 580)                                # Track/Lane01 on scr
 slot = lambda p: p[2] > 170 and p[0] > 120 and p[2] > p[0] + 15 and p[2] < 250  # a slot's pale blue
 # The slots are drawn at their mesh size, not their object's scale of 0.01.
 assert count("grid", slot, (0, 640, 720, 1100)) > 15000, "the grid's slots are not drawn"
-assert count("grid", green) == 0 and count("grid", red) == 0, "an outline before any drag"
-assert count("drag-green", green) > 120 and count("drag-green", red) == 0, "no green rim over the equal gate"
-assert count("drag-red", red) > 120 and count("drag-red", green) == 0, "no red rim over the other gate"
+world = (0, 380, 720, 1100)                                # the track and the grid, below the HUD
+assert count("grid", green, world) == 0 and count("grid", red, world) == 0, "an outline before any drag"
+assert count("drag-green", green, world) > 120 and count("drag-green", red, world) == 0, "no green rim over the equal gate"
+assert count("drag-red", red, world) > 120 and count("drag-red", green, world) == 0, "no red rim over the other gate"
 assert count("grid", lit, lane) < 120, "the lane is lit before any drag"
 assert count("lane", lit, lane) > 500, "the lane under the dragged gate is not lit"
 print("merge gate screenshots ok")
