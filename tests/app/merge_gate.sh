@@ -12,6 +12,9 @@ D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
   --dump-state "$D/play.json" --dump-fields MergeGateController,HolderController 2>/dev/null
 "$BIN" --game merge-gate --headless --frames 30 --save-dir "$D/save" \
   --dump-state "$D/again.json" --dump-fields MergeGateController,HolderController 2>/dev/null
+# The bot: it spends the first install's 500 on five gates and merges them up.
+"$BIN" --game merge-gate --headless --autoplay --frames 600 --save-dir "$D/bot" \
+  --dump-state "$D/bot.json" --dump-fields MergeGateController 2>/dev/null
 # The menu scene has the screens but no grid: its buy button stays out of the way.
 "$BIN" --game merge-gate --headless --scene Menu --frames 20 --save-dir "$D/menu" --dump-state "$D/menu.json" 2>/dev/null
 python3 - "$D" <<'PY'
@@ -56,6 +59,12 @@ holders, gates = grid(a)
 assert sorted((h, v) for h, v, _, _ in gates.values()) == [("Grid/Slot01", "one"), ("Grid/Slot02", "two")], gates
 assert all(sel for _, _, _, sel in gates.values()), gates
 assert a["saved"]["TotalCurrency"] == 775, a["saved"]
+b = json.load(open(f"{d}/bot.json"))
+assert not [l for l in b["log"] if l.startswith("ERROR: ")], b["log"]
+_, gates = grid(b)
+assert sorted(v for _, v, _, _ in gates.values()) == ["one", "three"], gates  # 5 = 4 + 1: a three and a one
+assert [h for h, v, _, _ in gates.values() if v == "three"] == ["Track/Lane01"], gates  # threes go out on the track
+assert b["saved"]["TotalCurrency"] == 0 and b["saved"]["AddGateLevel"] == 6, b["saved"]
 m = json.load(open(f"{d}/menu.json"))
 assert m["scene"] == "Menu" and not [l for l in m["log"] if l.startswith("ERROR: ")], m["log"]
 print("merge gate ok")
