@@ -12,7 +12,7 @@ D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
   --dump-state "$D/play.json" --dump-fields MergeGateController,HolderController 2>/dev/null
 "$BIN" --game merge-gate --headless --frames 30 --save-dir "$D/save" \
   --dump-state "$D/again.json" --dump-fields MergeGateController,HolderController 2>/dev/null
-# The bot: it spends the first install's 500 on five gates and merges them up.
+# The bot: it spends the first install's 2000 on eleven gates (50 + 75 + ... + 300) and merges them up.
 "$BIN" --game merge-gate --headless --autoplay --frames 600 --save-dir "$D/bot" \
   --dump-state "$D/bot.json" --dump-fields MergeGateController 2>/dev/null
 # The menu scene has the screens but no grid: its buy button stays out of the way.
@@ -62,9 +62,9 @@ assert a["saved"]["TotalCurrency"] == 775, a["saved"]
 b = json.load(open(f"{d}/bot.json"))
 assert not [l for l in b["log"] if l.startswith("ERROR: ")], b["log"]
 _, gates = grid(b)
-assert sorted(v for _, v, _, _ in gates.values()) == ["one", "three"], gates  # 5 = 4 + 1: a three and a one
-assert [h for h, v, _, _ in gates.values() if v == "three"] == ["Track/Lane01"], gates  # threes go out on the track
-assert b["saved"]["TotalCurrency"] == 0 and b["saved"]["AddGateLevel"] == 6, b["saved"]
+assert sorted(v for _, v, _, _ in gates.values()) == ["four", "one", "two"], gates  # 11 = 8 + 2 + 1
+assert [h for h, v, _, _ in gates.values() if v == "four"] == ["Track/Lane01"], gates  # merged out on the track
+assert b["saved"]["TotalCurrency"] == 2000 - 1925 and b["saved"]["AddGateLevel"] == 12, b["saved"]
 m = json.load(open(f"{d}/menu.json"))
 assert m["scene"] == "Menu" and not [l for l in m["log"] if l.startswith("ERROR: ")], m["log"]
 print("merge gate ok")

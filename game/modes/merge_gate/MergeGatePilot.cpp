@@ -73,25 +73,29 @@ void MergeGatePilot::Plan(eng::Engine& engine) {
   const auto screenOf = [&](const MergeHolder& h) {
     return glm::vec2(cam->WorldToScreenPoint(h.transform().Position()));
   };
-  // Gates that can be lifted, by version, in holder order; free lanes.
+  // Gates that can be lifted, by version, in holder order (the grid's, then the lanes'); free lanes.
   std::map<int, std::vector<MergeHolder*>> byVersion;
   std::vector<MergeHolder*> freeLanes;
   for (const auto& h : area->holders) {
     if (!h) continue;
+    if (h->GetHolderType() == HolderType::inGame && h->IsHolderAvailable()) freeLanes.push_back(h.get());
     eng::GameObject* gate = h->GetCurrentObject();
-    if (h->GetHolderType() == HolderType::inGame) {
-      if (h->IsHolderAvailable()) freeLanes.push_back(h.get());
-      continue;
-    }
     auto* g = gate ? gate->GetComponent<MergeGateController>() : nullptr;
     if (g && g->CanBePickedUp()) byVersion[g->GetAvailableVersion()].push_back(h.get());
   }
-  for (auto& [version, on] : byVersion)
-    if (version + 1 < MergeGateController::kVersions && on.size() >= 2)
-      return Move(screenOf(*on.back()), screenOf(*on.front()), kDragFrames);
-  for (auto it = byVersion.rbegin(); it != byVersion.rend(); ++it)
-    if (it->first >= kLaneVersion && !freeLanes.empty())
-      return Move(screenOf(*it->second.front()), screenOf(*freeLanes.front()), kDragFrames);
+  // Equal gates: the newest onto the oldest, or onto the one out on a lane.
+  for (auto& [version, on] : byVersion) {
+    if (version + 1 >= MergeGateController::kVersions || on.size() < 2) continue;
+    MergeHolder* onto = on.front();
+    for (MergeHolder* h : on)
+      if (h->GetHolderType() == HolderType::inGame) onto = h;
+    MergeHolder* from = on.back() != onto ? on.back() : on[on.size() - 2];
+    return Move(screenOf(*from), screenOf(*onto), kDragFrames);
+  }
+  for (auto it = byVersion.rbegin(); it != byVersion.rend() && !freeLanes.empty(); ++it)
+    for (MergeHolder* h : it->second)
+      if (it->first >= kLaneVersion && h->GetHolderType() == HolderType::mergeArea)
+        return Move(screenOf(*h), screenOf(*freeLanes.front()), kDragFrames);
   auto* buy = engine.FindObjectOfType<AddGateUpgradeButtonController>();
   auto* button = buy ? buy->gameObject()->GetComponent<eng::Button>() : nullptr;
   if (button && button->IsInteractable())

@@ -8,9 +8,9 @@ class Engine;
 namespace game {
 
 // A simple bot that plays the merge gate level as a finger would: presses the
-// start area, buys gates while the button lets it, and drags equal gates onto
-// each other (the newest onto the oldest), and a gate of version three or more
-// onto a free lane. Call Tick once per frame before Engine::Step.
+// start area, buys gates while the button lets it, drags equal gates onto each
+// other (the newest onto the oldest, or onto the one out on a lane) and a gate
+// of version three or more onto a free lane. Call Tick once per frame before Engine::Step.
 class MergeGatePilot {
  public:
   void Tick(eng::Engine& engine);
