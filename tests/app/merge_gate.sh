@@ -3,7 +3,7 @@
 # gates bought, the first dragged onto the second (a merge into version two),
 # a third bought (it takes the first free slot, the one the merge emptied) and
 # dropped on the version-two gate (refused: it goes back). Then a second start
-# on the same save folder rebuilds the same grid.
+# on the same save folder rebuilds the same grid; the bot, RETRY and the menu scene.
 set -euo pipefail
 BIN=$1
 SRC=$2
@@ -15,6 +15,20 @@ D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
 # The bot: it spends the first install's 2000 on eleven gates (50 + 75 + ... + 300) and merges them up.
 "$BIN" --game merge-gate --headless --autoplay --frames 600 --save-dir "$D/bot" \
   --dump-state "$D/bot.json" --dump-fields MergeGateController 2>/dev/null
+# RETRY reloads the level: the bought gate comes back, and buying and merging still work.
+cat > "$D/retry.json" <<'J'
+[{"frame": 10, "press": "UI/StartPanel"},
+ {"frame": 20, "press": "UI/UpgradePanel/Buttons/AddGate"},
+ {"frame": 30, "press": "UI/GamePlayPanel/HUD/RetryButton"},
+ {"frame": 50, "press": "UI/StartPanel"},
+ {"frame": 60, "press": "UI/UpgradePanel/Buttons/AddGate"},
+ {"frame": 75, "pointer": "down", "at": "Grid/Slot02"},
+ {"frame": 77, "pointer": "held", "at": "Grid/Slot01"},
+ {"frame": 79, "pointer": "held", "at": "Grid/Slot01"},
+ {"frame": 80, "pointer": "up", "at": "Grid/Slot01"}]
+J
+"$BIN" --game merge-gate --headless --frames 110 --save-dir "$D/retry" --script "$D/retry.json" \
+  --dump-state "$D/retry-state.json" --dump-fields MergeGateController,HolderController 2>/dev/null
 # The menu scene has the screens but no grid: its buy button stays out of the way.
 "$BIN" --game merge-gate --headless --scene Menu --frames 20 --save-dir "$D/menu" --dump-state "$D/menu.json" 2>/dev/null
 python3 - "$D" <<'PY'
@@ -65,6 +79,11 @@ _, gates = grid(b)
 assert sorted(v for _, v, _, _ in gates.values()) == ["four", "one", "two"], gates  # 11 = 8 + 2 + 1
 assert [h for h, v, _, _ in gates.values() if v == "four"] == ["Track/Lane01"], gates  # merged out on the track
 assert b["saved"]["TotalCurrency"] == 2000 - 1925 and b["saved"]["AddGateLevel"] == 12, b["saved"]
+r = json.load(open(f"{d}/retry-state.json"))
+assert not [l for l in r["log"] if l.startswith("ERROR: ")], r["log"]
+_, gates = grid(r)
+assert list(gates.values()) == [("Grid/Slot01", "two", "notSelected", True)], gates
+assert r["saved"]["TotalCurrency"] == 2000 - 50 - 75, r["saved"]
 m = json.load(open(f"{d}/menu.json"))
 assert m["scene"] == "Menu" and not [l for l in m["log"] if l.startswith("ERROR: ")], m["log"]
 print("merge gate ok")
