@@ -27,11 +27,12 @@ s += [{"frame": 1, "command": "set-saved", "key": "TotalCurrency", "type": "floa
       {"frame": 50, "screenshot": out + "/merge-gate-grid.png"},
       {"frame": 60, "pointer": "down", "at": "Grid/Slot01"}]
 # Glide from the lifted slot to the next stop, a few pixels a frame, then hold there.
-def glide(first, to, frames):
-    return [{"frame": first + i, "pointer": "held", "at": to, "dy": 24 * (frames - 1 - i) / frames}
+# Held a little right of the spot, as a finger holds it, so the gate under it shows too.
+def glide(first, to, frames, dx=0):
+    return [{"frame": first + i, "pointer": "held", "at": to, "dx": dx, "dy": 24 * (frames - 1 - i) / frames}
             for i in range(frames)]
-s += glide(61, "Grid/Slot02", 8) + [{"frame": 72, "screenshot": out + "/merge-gate-drag-green.png"}]
-s += glide(73, "Grid/Slot03", 8) + [{"frame": 84, "screenshot": out + "/merge-gate-drag-red.png"}]
+s += glide(61, "Grid/Slot02", 8, 70) + [{"frame": 72, "screenshot": out + "/merge-gate-drag-green.png"}]
+s += glide(73, "Grid/Slot03", 8, 70) + [{"frame": 84, "screenshot": out + "/merge-gate-drag-red.png"}]
 s += glide(85, "Track/Lane01", 8) + [{"frame": 96, "screenshot": out + "/merge-gate-lane.png"}]
 print(json.dumps(s))
 PY
