@@ -41,6 +41,10 @@ print(f"The bot played {frames} frames ({frames / 60:.0f} s of game time).")
 print(f"  level reached : {level} ({level - 1} completed)")
 print(f"  money         : {money}")
 print(f"  rank          : #{whole('Rank', 0)}")
+# Merge modes save each holder's object as a pair [type, version]; [0, 0] is an empty holder.
+held = sorted(int(v[1]) for v in saved.values() if isinstance(v, list) and len(v) == 2 and v[0] >= 1)
+if held:
+    print(f"  merged objects: {len(held)}, versions {', '.join(map(str, held))}")
 errors = [l for l in log if l.startswith("ERROR: ")]
 if errors:
     print(f"  {len(errors)} error line(s), the first: {errors[0][7:]}")

@@ -30,6 +30,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/core/QaCommands.h"
+#include "game/modes/merge_gate/MergeGatePilot.h"
 #include "game/runner/AutoPilot.h"
 
 namespace fs = std::filesystem;
@@ -243,6 +244,7 @@ int Run(const app::CommandLine& cl, eng::Engine& engine, eng::Content& content,
   try {
     engine.LoadScene(cl.scene.empty() ? content.BuildList().front() : cl.scene);
     game::AutoPilot pilot;
+    game::MergeGatePilot mergePilot;  // the merge gate level's own bot
     using Clock = std::chrono::steady_clock;
     Clock::time_point frameStart = Clock::now();
     float dt = cl.dt;  // the first window frame has no measured predecessor
@@ -258,7 +260,10 @@ int Run(const app::CommandLine& cl, eng::Engine& engine, eng::Content& content,
         }
       }
       script.Apply(engine, frame + 1);
-      if (cl.autoplay) pilot.Tick(engine);
+      if (cl.autoplay && cl.game == "merge-gate")
+        mergePilot.Tick(engine);
+      else if (cl.autoplay)
+        pilot.Tick(engine);
       engine.Step(dt);
       ++frame;
       if (engine.LastLoadFailed() && engine.ActiveSceneName().empty()) {

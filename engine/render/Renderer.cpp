@@ -372,7 +372,7 @@ void Renderer::Collect(GameObject& go, bool underCanvas) {
     if (!Visible(*comp)) continue;
     switch (role) {
       case Role::Mesh:
-        AddMesh(*static_cast<MeshRenderer*>(comp), go.GetTransform().WorldMatrix());
+        AddMesh(*static_cast<MeshRenderer*>(comp), static_cast<MeshRenderer*>(comp)->MeshMatrix());
         break;
       case Role::Sprite:
         AddSprite(*static_cast<SpriteRenderer*>(comp));
@@ -501,7 +501,7 @@ void Renderer::BuildOutlines() {
     for (MeshRenderer* mr : outlined_) {
       if (!mr->enabled()) continue;
       Instance inst;
-      inst.model = mr->transform().WorldMatrix();
+      inst.model = mr->MeshMatrix();
       inst.color = o->color;
       const int mesh = std::clamp(int(mr->mesh), 0, kPrimitiveMeshCount - 1);
       const bool mirrored = Mirrored(inst.model);

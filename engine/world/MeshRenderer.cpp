@@ -1,6 +1,9 @@
 #include "engine/world/MeshRenderer.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/GameObject.h"
 
 namespace eng {
 
@@ -13,6 +16,11 @@ Material* MeshRenderer::GetMaterialInstance(size_t i) {
   instances_.push_back(current->Clone());
   materials[i] = instances_.back().get();
   return instances_.back().get();
+}
+
+glm::mat4 MeshRenderer::MeshMatrix() const {
+  const glm::mat4 world = transform().WorldMatrix();
+  return size == glm::vec3(1) ? world : glm::scale(world, size);
 }
 
 void MeshRenderer::OnCopied(const Component& original) {

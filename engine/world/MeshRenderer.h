@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ static_assert(std::size(EnumTraits<PrimitiveMesh>::names) == kPrimitiveMeshCount
 
 // Draws a built-in mesh at its object's pose. materials[0] paints it (none:
 // plain white); a cube with a second material has that one paint its top.
+// `size` stretches the mesh in its object's own units and nothing else: an
+// object kept at a small scale for what it carries still shows a mesh of
+// normal size (its children and colliders keep the object's scale).
 class MeshRenderer : public Component {
  public:
   ENG_TYPE(MeshRenderer)
@@ -43,6 +47,7 @@ class MeshRenderer : public Component {
     v.Field("mesh", mesh);
     v.Field("materials", materials);
     v.Field("castShadows", castShadows);
+    v.Field("size", size);
   }
 
   // The material in slot i, or none when the slot is empty or out of range.
@@ -63,7 +68,11 @@ class MeshRenderer : public Component {
   // they would show the original's later changes and go with it.
   void OnCopied(const Component& original) override;
 
+  // The object's world matrix with the mesh's size applied.
+  [[nodiscard]] glm::mat4 MeshMatrix() const;
+
   PrimitiveMesh mesh = PrimitiveMesh::Cube;
+  glm::vec3 size{1, 1, 1};
   std::vector<Ref<Material>> materials;
   bool castShadows = true;  // kept for content; the renderer casts no shadows
 

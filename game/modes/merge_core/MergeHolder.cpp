@@ -22,6 +22,9 @@ void MergeHolder::VisitFields(eng::FieldVisitor& v) {
   v.Field("holderType", holderType);
   v.Field("localPosition", localPosition);
   v.Field("gateScale", gateScale);
+  v.Field("currentGate", currentGate);
+  v.Field("tempRemovedGate", tempRemovedGate);
+  v.Field("isDetected", isDetected);
 }
 
 void MergeHolder::Start() {

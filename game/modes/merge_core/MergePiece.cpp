@@ -26,7 +26,17 @@ MergeHolder* HolderOf(eng::GameObject* go) {
 
 }  // namespace
 
-void MergePiece::VisitFields(eng::FieldVisitor& v) { v.Field("outline", outline); }
+void MergePiece::VisitFields(eng::FieldVisitor& v) {
+  v.Field("outline", outline);
+  // The run-time state too, so a dump shows where every piece is and what it is.
+  VisitVersion(v);
+  v.Field("currentState", currentState);
+  v.Field("isSelectable", isSelectable);
+  v.Field("currentHolder", currentHolder);
+  v.Field("lastHolder", lastHolder);
+}
+
+void MergePiece::VisitVersion(eng::FieldVisitor& v) { v.Field("availableVersion", availableVersion); }
 
 void MergePiece::Awake() { currentState = PieceState::notSelected; }
 

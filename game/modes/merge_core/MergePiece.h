@@ -18,6 +18,7 @@ class MergeHolder;
 //
 // Hooks (override in a mode):
 //   VersionCount      versions there are (merge gate 5, runner 6)
+//   VisitVersion      the version's field, as dumps and content spell it (merge gate: by name)
 //   TypeIndex         the piece's type, 0-based (the saved pair's first number - 1)
 //   DragDepth         depth in front of the camera while dragged (merge gate 15, runner 7)
 //   ShowVersion       the version's look
@@ -74,6 +75,8 @@ class MergePiece : public eng::Component {
 
  protected:
   [[nodiscard]] virtual float DragDepth() const { return 15; }
+  // The version as a field (default: the 0-based number; a mode may name it).
+  virtual void VisitVersion(eng::FieldVisitor& v);
   virtual void ShowVersion(int version) = 0;
   virtual void RaisePlaced() = 0;
   virtual void OnPickedUp() {}

@@ -15,6 +15,14 @@ void MergeGateController::VisitFields(eng::FieldVisitor& v) {
   v.Field("objectMaterials", objectMaterials);
 }
 
+void MergeGateController::VisitVersion(eng::FieldVisitor& v) {
+  // By name ("two"); a value outside the names stays a number in the dump.
+  if (availableVersion < 0 || availableVersion >= kVersions) return MergePiece::VisitVersion(v);
+  auto named = AvailableVersions(availableVersion);
+  v.Field("availableVersion", named);
+  availableVersion = int(named);
+}
+
 void MergeGateController::ShowVersion(int version) {
   const size_t i = size_t(version);
   // Missing content skips the look, never the merge.

@@ -28,6 +28,7 @@ class MergeGateController : public MergePiece {
   std::vector<glm::vec3> objectMaterials;  // mesh colours by version
 
  protected:
+  void VisitVersion(eng::FieldVisitor& v) override;
   void ShowVersion(int version) override;
   void RaisePlaced() override { OnGateObjectPlaced.Raise(); }
   void OnPickedUp() override;
