@@ -25,8 +25,8 @@ def count(name, test, box=None):
     x0, y0, x1, y1 = box or (0, 0, w, h)
     return sum(1 for x in range(x0, x1, 2) for y in range(y0, y1, 2) if test(px(x, y)))
 
-green = lambda p: p[1] > 200 and p[0] < 60 and p[2] < 60   # the outline's (0, 1, 0), unlit
-red = lambda p: p[0] > 200 and p[1] < 60 and p[2] < 60
+green = lambda p: p[1] > 230 and p[0] < 60 and p[2] < 60   # the outline's (0, 1, 0), unlit
+red = lambda p: p[0] > 230 and p[1] < 60 and p[2] < 60     # brighter than the road's red kerbs
 lit = lambda p: p[1] > p[0] + 40 and p[1] > p[2] + 40      # the lane's see-through green over the road
 lane = (140, 470, 330, 580)                                # Track/Lane01 on screen
 slot = lambda p: p[2] > 170 and p[0] > 120 and p[2] > p[0] + 15 and p[2] < 250  # a slot's pale blue
