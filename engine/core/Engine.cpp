@@ -37,7 +37,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     throw;
   }
   raw->parent_ = parent;
-  raw->seq_ = nextObjectSeq_++;
+  raw->seq_ = raw->siblingKey_ = nextObjectSeq_++;
   Touch();
   return raw;
 }

@@ -141,6 +141,14 @@ class Engine {
 
   void AddSystem(EngineSystem* s) { systems_.push_back(s); }
   void RemoveSystem(EngineSystem* s);
+  // The first system of type T, for components that keep a system's lists
+  // current as they come and go; none when the engine has none.
+  template <class T>
+  [[nodiscard]] T* FindSystem() const {
+    for (EngineSystem* s : systems_)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+  }
 
   // One frame of realDt seconds.
   void Step(float realDt);

@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -12,11 +14,18 @@ UiSystem* gCurrentUi = nullptr;
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  enabled_.reserve(8);
   canvases_.reserve(8);
   sortedBy_.reserve(8);
   order_.reserve(256);
   engine_.AddSystem(this);
   gCurrentUi = this;
+  // Canvases switched on before the system was made.
+  engine_.ForEachObject([this](GameObject& go) {
+    for (const auto& c : go.Components())
+      if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsActiveAndEnabled())
+        Enlist(canvas);
+  });
 }
 
 UiSystem::~UiSystem() {
@@ -26,11 +35,25 @@ UiSystem::~UiSystem() {
 
 UiSystem* UiSystem::Current() { return gCurrentUi; }
 
-void UiSystem::CollectCanvases(GameObject* go) {
-  if (!go->ActiveSelf() || go->DestroyPending()) return;
-  if (auto* canvas = go->GetComponent<Canvas>(); canvas && canvas->enabled()) canvases_.push_back(canvas);
-  for (GameObject* child : go->Children()) CollectCanvases(child);
+void UiSystem::Enlist(Canvas* canvas) {
+  if (std::find(enabled_.begin(), enabled_.end(), canvas) == enabled_.end()) enabled_.push_back(canvas);
+  builtVersion_ = ~uint64_t(0);
 }
+
+void UiSystem::Unlist(Canvas* canvas) {
+  std::erase(enabled_, canvas);
+  builtVersion_ = ~uint64_t(0);
+}
+
+namespace {
+// A canvas waiting to be destroyed, or under an object that is, draws no more.
+bool Leaving(const Canvas* c) {
+  if (c->DestroyPending()) return true;
+  for (const GameObject* g = c->gameObject(); g; g = g->Parent())
+    if (g->DestroyPending()) return true;
+  return false;
+}
+}  // namespace
 
 void UiSystem::AppendTree(GameObject* go) {
   if (!go->ActiveSelf() || go->DestroyPending()) return;
@@ -52,13 +75,21 @@ const std::vector<GameObject*>& UiSystem::DrawOrder() {
   builtVersion_ = engine_.HierarchyVersion();
   canvases_.clear();
   order_.clear();
-  for (GameObject* root : engine_.Roots()) CollectCanvases(root);
-  // Insertion sort: stable, so equal orders keep hierarchy order, and it needs
-  // no scratch buffer (std::stable_sort may allocate every frame).
+  for (Canvas* c : enabled_) {
+    // One canvas per object draws it (as a look for the object's canvas finds one).
+    const auto same = [c](const Canvas* o) { return o->gameObject() == c->gameObject(); };
+    if (!Leaving(c) && std::none_of(canvases_.begin(), canvases_.end(), same)) canvases_.push_back(c);
+  }
+  // Insertion sort by sorting order, then hierarchy order: a handful of
+  // canvases, and no scratch buffer (std::stable_sort may allocate every frame).
+  const auto before = [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->gameObject()->IsBefore(*b->gameObject());
+  };
   for (size_t i = 1; i < canvases_.size(); ++i) {
     Canvas* c = canvases_[i];
     size_t j = i;
-    for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+    for (; j > 0 && before(c, canvases_[j - 1]); --j) canvases_[j] = canvases_[j - 1];
     canvases_[j] = c;
   }
   sortedBy_.clear();

@@ -78,12 +78,16 @@ class UiSystem : public EngineSystem {
   // the previous selection hears OnDeselect.
   void Select(Component* owner);
 
+  // Canvases tell the system as they are switched on and off, so the draw
+  // order is rebuilt from them alone, never from a walk of the whole scene.
+  void Enlist(Canvas* canvas);
+  void Unlist(Canvas* canvas);
+
   // Centre of an object's rectangle in window pixels; none without a rectangle.
   [[nodiscard]] static std::optional<glm::vec2> ScreenCentreOf(GameObject* go);
 
  private:
   [[nodiscard]] bool OrderIsCurrent() const;
-  void CollectCanvases(GameObject* go);
   void AppendTree(GameObject* go);
   [[nodiscard]] GameObject* HitInOrder(glm::vec2 screen) const;
   [[nodiscard]] static bool IsRaycastTarget(const GameObject* go);
@@ -94,7 +98,8 @@ class UiSystem : public EngineSystem {
   void Release(glm::vec2 at);
 
   Engine& engine_;
-  std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> enabled_;   // every enabled canvas, in no order
+  std::vector<Canvas*> canvases_;  // those drawn, in draw order
   std::vector<GameObject*> order_;
   std::vector<int> sortedBy_;  // each canvas's sorting order when order_ was built
   uint64_t builtVersion_ = ~uint64_t(0);
