@@ -202,7 +202,10 @@ class Engine {
   SceneSource* source_ = nullptr;
   std::vector<EngineSystem*> systems_;
 
+  // Creation order; freed objects leave empty places until the next close-up.
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> toReap_;  // torn down, to be freed by the next reap
+  size_t holes_ = 0;
   std::vector<GameObject*> roots_;
   // Enabled components, creation order: all of them, those yet to start, and
   // those with code for each per-frame pass.

@@ -116,6 +116,7 @@ class GameObject : public Object {
   // Given when the object joins a list of siblings, always at its end: so
   // sibling order is the order of these.
   uint64_t siblingKey_ = 0;
+  size_t index_ = 0;  // its place in the engine's list of objects
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

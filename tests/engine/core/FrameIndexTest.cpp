@@ -144,5 +144,33 @@ TEST(HierarchyOrder, IsBeforeFollowsTheWalkAfterMoves) {
   check({a, a2, a21, a1, b, b1});
 }
 
+// Freed objects leave places the list closes up later: walks skip them and
+// keep creation order either way, and references to them read none.
+TEST(ObjectList, FreeingKeepsOrderAcrossCloseUps) {
+  Engine engine;
+  std::vector<GameObject*> all;
+  for (int i = 0; i < 12; ++i) all.push_back(engine.CreateObject(std::to_string(i)));
+  auto names = [&] {
+    std::string out;
+    engine.ForEachObject([&](GameObject& go) { out += go.Name() + " "; });
+    return out;
+  };
+  Ref<GameObject> first(all[0]);
+  engine.Destroy(all[0]);  // one place empty: fewer than a quarter, left as it is
+  engine.Step(kDt);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(names(), "1 2 3 4 5 6 7 8 9 10 11 ");
+  EXPECT_EQ(engine.FindWithTag("Untagged"), all[1]);
+  GameObject* late = engine.CreateObject("late");
+  for (int i : {2, 5, 7}) engine.Destroy(all[size_t(i)]);  // now a third: closed up
+  engine.Step(kDt);
+  EXPECT_EQ(names(), "1 3 4 6 8 9 10 11 late ");
+  engine.Destroy(all[1]);
+  engine.Destroy(late);
+  engine.Step(kDt);
+  EXPECT_EQ(names(), "3 4 6 8 9 10 11 ");
+  EXPECT_EQ(engine.FindGameObjectsWithTag("Untagged").size(), 7u);
+}
+
 }  // namespace
 }  // namespace eng::test
