@@ -172,6 +172,38 @@ const std::vector<GameObject*>& Engine::TaggedObjects(std::string_view tag) cons
   return it == tagged_.end() ? kNoObjects : it->second;
 }
 
+namespace {
+const std::vector<Component*> kNoComponents;
+}  // namespace
+
+void Engine::List(std::string_view kind, Component* c) {
+  auto it = listed_.find(kind);
+  if (it == listed_.end()) it = listed_.emplace(std::string(kind), std::vector<Component*>{}).first;
+  std::vector<Component*>& list = it->second;
+  auto at = std::lower_bound(list.begin(), list.end(), c->seq_,
+                             [](const Component* o, uint64_t s) { return o->seq_ < s; });
+  if (at == list.end() || *at != c) list.insert(at, c);
+}
+
+void Engine::Unlist(std::string_view kind, Component* c) {
+  if (auto it = listed_.find(kind); it != listed_.end()) std::erase(it->second, c);
+}
+
+const std::vector<Component*>& Engine::Listed(std::string_view kind) const {
+  auto it = listed_.find(kind);
+  return it == listed_.end() ? kNoComponents : it->second;
+}
+
+Component* Engine::FirstListed(std::string_view kind) const {
+  Component* best = nullptr;
+  for (Component* c : Listed(kind)) {
+    bool leaving = c->destroyPending_;
+    for (const GameObject* g = c->gameObject_; g && !leaving; g = g->parent_) leaving = g->destroyPending_;
+    if (!leaving && (!best || c->gameObject_->IsBefore(*best->gameObject_))) best = c;
+  }
+  return best;
+}
+
 void Engine::Retag(GameObject* go, const std::string& old) {
   if (old != kUntagged) {
     if (auto it = tagged_.find(old); it != tagged_.end()) std::erase(it->second, go);
@@ -515,6 +547,7 @@ void Engine::Shutdown() {
   pendingDestroy_.clear();
   for (PassList* l : {&enabled_, &starts_, &fixedUpdates_, &updates_, &lateUpdates_}) l->Clear();
   tagged_.clear();
+  listed_.clear();
   for (auto& r : routines_)
     if (r.h) r.h.destroy();
   routines_.clear();

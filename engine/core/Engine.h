@@ -109,6 +109,14 @@ class Engine {
       if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
+  // Enabled components of the kinds that ask to be listed (cameras, lights),
+  // by kind name, creation order: finding one is a look-up, not a scan. A
+  // kind lists its components from OnEnable and drops them in OnDisable.
+  void List(std::string_view kind, Component* c);
+  void Unlist(std::string_view kind, Component* c);
+  [[nodiscard]] const std::vector<Component*>& Listed(std::string_view kind) const;
+  // Of those, the first in hierarchy order not waiting to be destroyed; none without.
+  [[nodiscard]] Component* FirstListed(std::string_view kind) const;
   // Every live object, creation order (scene objects and survivors).
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
 
@@ -215,6 +223,7 @@ class Engine {
   uint64_t hierarchyVersion_ = 0;
   // Tagged objects ("Untagged" ones aside), creation order.
   std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+  std::map<std::string, std::vector<Component*>, std::less<>> listed_;
   std::vector<RefBase> pendingDestroy_;  // Refs: a parent's destroy may free a child first
   std::vector<RoutineRec> routines_;
   std::vector<DelayRec> delays_;

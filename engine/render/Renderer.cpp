@@ -382,8 +382,6 @@ void Renderer::Collect(GameObject& go, bool underCanvas) {
       isUi = true;
       if (!comp->DestroyPending() && dynamic_cast<const Canvas*>(comp)) canvas = true;
     }
-    // The first light in hierarchy order, switched on or not, as a search for one would find.
-    if (role == Role::Light && !light_ && !comp->DestroyPending()) light_ = static_cast<const Light*>(comp);
     if (!Visible(*comp)) continue;
     switch (role) {
       case Role::Mesh:
@@ -656,7 +654,7 @@ void Renderer::DrawFrame() {
       frustum_[i] = p / std::max(glm::length(glm::vec3(p)), 1e-12f);
     }
     for (GameObject* root : engine_.Roots()) Collect(*root, false);
-    if (light_ && !light_->enabled()) light_ = nullptr;
+    light_ = static_cast<const Light*>(engine_.FirstListed(Light::kTypeName));
     lit = light_ != nullptr;
 
     // Opaque parts by mesh, part, texture and winding, so copies share a draw.
