@@ -512,7 +512,6 @@ void TweenService::TweenStep() {
   for (size_t i = 0; i < n; ++i) {
     Hot& h = hot_[i];
     if (h.killed) continue;
-    recheck = recheck || engine_.HierarchyVersion() != version;  // a callback destroyed something
     if (recheck || h.checkLife) {
       Record& r = At(h.slot);
       if (r.Orphaned()) {
@@ -526,10 +525,13 @@ void TweenService::TweenStep() {
     if (h.started) {
       if (!(dt > 0)) continue;  // frozen: time scale 0
       h.elapsed += dt;
-    } else if (!Begin(i, dt)) {
-      continue;  // still waiting out its delay
+    } else {
+      const bool begun = Begin(i, dt);
+      recheck = recheck || engine_.HierarchyVersion() != version;  // a getter destroyed something
+      if (!begun) continue;                                        // still waiting out its delay
     }
-    Advance(i);
+    // Only outside code can destroy things: the version is read again after it ran.
+    if (Advance(i)) recheck = recheck || engine_.HierarchyVersion() != version;
   }
   // Every entry was looked at against this version, or it was clean already.
   if (engine_.HierarchyVersion() == version) livesChecked_ = version;
@@ -732,7 +734,7 @@ bool TweenService::EndLoops(Hot& h, Record& r, double& ended) {
   return done;
 }
 
-[[gnu::always_inline]] inline void TweenService::Advance(size_t at) {
+[[gnu::always_inline]] inline bool TweenService::Advance(size_t at) {
   Hot& h = hot_[at];
   bool done = false;
   double ended = 0;
@@ -750,16 +752,24 @@ bool TweenService::EndLoops(Hot& h, Record& r, double& ended) {
   } else {
     e = h.reversed ? 0.0f : 1.0f;  // the pinned end of the loop
   }
-  const glm::vec3 v = glm::vec3(h.base) + glm::vec3(h.change) * e;
-  // Most tweens move a root object or a local position: straight to the store.
-  if (h.kind == Kind::LocalPosition || (h.kind == Kind::Position && h.root))
-    h.transform->SetLocalPosition(v);
-  else if (h.kind < Kind::Number)
-    WriteTransform(h, v);
-  else
+  bool outside = false;
+  // Most tweens move a root object or a local position: straight to the
+  // store, axis by axis, so the value never makes a trip through the stack.
+  if (h.kind == Kind::LocalPosition || (h.kind == Kind::Position && h.root)) {
+    h.transform->SetLocalPosition(
+        {h.base.x + h.change.x * e, h.base.y + h.change.y * e, h.base.z + h.change.z * e});
+  } else if (h.kind < Kind::Number) {
+    WriteTransform(h, glm::vec3(h.base) + glm::vec3(h.change) * e);
+  } else {
+    outside = h.kind == Kind::Number || h.kind == Kind::Float || h.kind == Kind::Vec4;
     WriteOther(at, e);
+  }
   const Hot& now = hot_[at];
-  if (now.hasUpdate || done || (ended > 0 && now.hasStep)) Notify(r ? *r : At(now.slot), ended, done);
+  if (now.hasUpdate || done || (ended > 0 && now.hasStep)) {
+    Notify(r ? *r : At(now.slot), ended, done);
+    outside = true;
+  }
+  return outside;
 }
 
 void TweenService::Notify(Record& r, double loopsEnded, bool done) {
