@@ -239,6 +239,7 @@ bool Renderer::Init(const Options& options, std::string& error) {
   outlines_.reserve(64);
   outlined_.reserve(64);
   effects_.reserve(64);
+  drawables_.reserve(1024);
   particleVerts_.reserve(1024);
   roles_.reserve(128);
   ready_ = true;
@@ -374,7 +375,7 @@ void Renderer::Collect(GameObject& go, bool underCanvas) {
   // Text under a canvas or on a UI rectangle belongs to the overlay; elsewhere it is world text.
   bool isUi = underCanvas;
   bool canvas = false;
-  const Text* text = nullptr;
+  Component* text = nullptr;
   for (const auto& c : go.Components()) {
     Component* comp = c.get();
     const Role role = RoleOf(*comp);
@@ -383,29 +384,45 @@ void Renderer::Collect(GameObject& go, bool underCanvas) {
       if (!comp->DestroyPending() && dynamic_cast<const Canvas*>(comp)) canvas = true;
     }
     if (!Visible(*comp)) continue;
-    switch (role) {
+    if (role == Role::Text)
+      text = comp;
+    else if (role == Role::Mesh || role == Role::Sprite || role == Role::Outline || role == Role::Particles)
+      drawables_.push_back({comp, role});
+  }
+  if (text && !isUi) drawables_.push_back({text, Role::Text});
+  const bool childrenUnderCanvas = underCanvas || canvas;
+  for (GameObject* ch : go.Children()) Collect(*ch, childrenUnderCanvas);
+}
+
+void Renderer::AddDrawables() {
+  // The walk only when the scene's shape changed (objects, activation,
+  // components switched): what it finds holds until then.
+  if (drawablesVersion_ != engine_.HierarchyVersion()) {
+    drawablesVersion_ = engine_.HierarchyVersion();
+    drawables_.clear();
+    for (GameObject* root : engine_.Roots()) Collect(*root, false);
+  }
+  for (const Drawable& d : drawables_) {
+    switch (d.role) {
       case Role::Mesh:
-        AddMesh(*static_cast<MeshRenderer*>(comp), go.GetTransform().WorldMatrix());
+        AddMesh(*static_cast<MeshRenderer*>(d.c), d.c->transform().WorldMatrix());
         break;
       case Role::Sprite:
-        AddSprite(*static_cast<SpriteRenderer*>(comp));
+        AddSprite(*static_cast<SpriteRenderer*>(d.c));
         break;
       case Role::Text:
-        text = static_cast<Text*>(comp);
+        AddWorldText(*static_cast<Text*>(d.c));
         break;
       case Role::Outline:
-        if (auto* o = static_cast<Outline*>(comp); o->width > 0) outlines_.push_back(o);
+        if (auto* o = static_cast<Outline*>(d.c); o->width > 0) outlines_.push_back(o);
         break;
       case Role::Particles:
-        effects_.push_back(static_cast<ParticleEffect*>(comp));
+        effects_.push_back(static_cast<ParticleEffect*>(d.c));
         break;
       default:
         break;
     }
   }
-  if (text && !isUi) AddWorldText(*text);
-  const bool childrenUnderCanvas = underCanvas || canvas;
-  for (GameObject* ch : go.Children()) Collect(*ch, childrenUnderCanvas);
 }
 
 void Renderer::AppendBatches(const std::vector<Item>& items, std::vector<Batch>& out) {
@@ -653,7 +670,7 @@ void Renderer::DrawFrame() {
       const glm::vec4 p = t[3] + (i % 2 ? -1.0f : 1.0f) * t[i / 2];
       frustum_[i] = p / std::max(glm::length(glm::vec3(p)), 1e-12f);
     }
-    for (GameObject* root : engine_.Roots()) Collect(*root, false);
+    AddDrawables();
     light_ = static_cast<const Light*>(engine_.FirstListed(Light::kTypeName));
     lit = light_ != nullptr;
 
