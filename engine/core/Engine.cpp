@@ -16,7 +16,7 @@ Engine::Engine() {
   routines_.reserve(256);
   delays_.reserve(256);
   pendingDestroy_.reserve(64);
-  toReap_.reserve(256);
+  toReap_.reserve(4096);  // a swap of a big subtree in play must not allocate
 }
 
 Engine::~Engine() {
