@@ -18,6 +18,7 @@ UiSystem::UiSystem(Engine& engine) : engine_(engine) {
   canvases_.reserve(8);
   sortedBy_.reserve(8);
   order_.reserve(256);
+  targets_.reserve(256);
   engine_.AddSystem(this);
   gCurrentUi = this;
   // Canvases switched on before the system was made.
@@ -97,29 +98,33 @@ const std::vector<GameObject*>& UiSystem::DrawOrder() {
     sortedBy_.push_back(c->sortingOrder);
     AppendTree(c->gameObject());
   }
+  // What may take a press, found once per order: which components are on
+  // holds until the version moves; only their raycastTarget fields are read per frame.
+  targets_.clear();
+  for (size_t i = 0; i < order_.size(); ++i)
+    for (const auto& c : order_[i]->Components()) {
+      if (!c->IsActiveAndEnabled()) continue;
+      if (dynamic_cast<const Image*>(c.get()))
+        targets_.push_back({c.get(), uint32_t(i), Target::kImage});
+      else if (dynamic_cast<const Text*>(c.get()))
+        targets_.push_back({c.get(), uint32_t(i), Target::kText});
+      else if (dynamic_cast<const PointerHandler*>(c.get()))
+        targets_.push_back({c.get(), uint32_t(i), Target::kHandler});
+    }
   return order_;
 }
 
-bool UiSystem::IsRaycastTarget(const GameObject* go) {
-  for (const auto& c : go->Components()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    if (const auto* image = dynamic_cast<const Image*>(c.get())) {
-      if (image->raycastTarget) return true;
-    } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
-      if (text->raycastTarget) return true;
-    } else if (dynamic_cast<const PointerHandler*>(c.get())) {
-      return true;
-    }
-  }
-  return false;
-}
-
 GameObject* UiSystem::HitInOrder(glm::vec2 screen) const {
-  for (size_t i = order_.size(); i-- > 0;) {
-    GameObject* go = order_[i];
-    if (!IsRaycastTarget(go)) continue;
+  for (size_t k = targets_.size(); k-- > 0;) {
+    const Target& t = targets_[k];
+    const bool takes = t.kind == Target::kHandler ||
+                       (t.kind == Target::kImage ? static_cast<const Image*>(t.c)->raycastTarget
+                                                 : static_cast<const Text*>(t.c)->raycastTarget);
+    if (!takes) continue;
+    GameObject* go = order_[t.object];
     const std::optional<Rect> r = RectTransform::ScreenRectOf(go);
     if (r && r->Contains(screen)) return go;
+    while (k > 0 && targets_[k - 1].object == t.object) --k;  // the same rectangle
   }
   return nullptr;
 }

@@ -90,7 +90,6 @@ class UiSystem : public EngineSystem {
   [[nodiscard]] bool OrderIsCurrent() const;
   void AppendTree(GameObject* go);
   [[nodiscard]] GameObject* HitInOrder(glm::vec2 screen) const;
-  [[nodiscard]] static bool IsRaycastTarget(const GameObject* go);
   // Nearest enabled handler at or above go, up to its canvas.
   [[nodiscard]] static PointerHandler* HandlerFor(GameObject* go, Component** owner);
   [[nodiscard]] PointerHandler* Live(const Ref<Component>& ref) const;
@@ -102,6 +101,14 @@ class UiSystem : public EngineSystem {
   std::vector<Canvas*> canvases_;  // those drawn, in draw order
   std::vector<GameObject*> order_;
   std::vector<int> sortedBy_;  // each canvas's sorting order when order_ was built
+  // The switched-on pictures, labels and handlers of order_'s objects, in its order.
+  struct Target {
+    enum Kind : uint8_t { kImage, kText, kHandler };
+    Component* c;
+    uint32_t object;  // in order_
+    Kind kind;
+  };
+  std::vector<Target> targets_;
   uint64_t builtVersion_ = ~uint64_t(0);
   Ref<Component> pressed_;
   Ref<Component> selected_;

@@ -239,5 +239,22 @@ TEST_F(UiPress, CanvasesOfOneOrderDrawInHierarchyOrder) {
   EXPECT_EQ(names(late), "UI P ");
 }
 
+// Which widgets may take a press is kept with the draw order; a picture's
+// raycast switch is a plain field and counts from the next press on.
+TEST_F(UiPress, RaycastSwitchCountsAtOnceWithTheOrderKept) {
+  auto* button = Add<Button>(canvas, "B", {100, 100, 300, 100});
+  ClickCounter counter(button);
+  auto* cover = Add<Image>(canvas, "Cover", {0, 0, 600, 600});
+  Tap({200, 150});
+  EXPECT_EQ(counter.clicks, 0);  // swallowed by the cover
+  cover->raycastTarget = false;
+  Tap({200, 150});
+  EXPECT_EQ(counter.clicks, 1);
+  cover->raycastTarget = true;
+  Tap({200, 150});
+  EXPECT_EQ(counter.clicks, 1);
+  EXPECT_TRUE(ui.IsPointerOverUi());
+}
+
 }  // namespace
 }  // namespace eng::test
