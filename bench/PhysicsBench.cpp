@@ -1,11 +1,13 @@
 // Physics costs with 2,000 colliders moving along a track: one contact step
-// (goal: at most 100 us, no allocation) and 1,000 ray casts of 300 units (goal:
+// (goals: at most 100 us, at most 1.3x the bare sweep below over the same
+// colliders, no allocation) and 1,000 ray casts of 300 units (goal:
 // at most 1 ms, hits exactly as testing every collider gives). Two fields: a
 // level (gates, pickups and obstacles about a unit across, one per unit of
 // track) and a crowd (bigger pieces packed eight times as tight, so most of
 // them overlap something), to show how the step grows with its contacts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -18,6 +20,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/Transform.h"
 
 namespace {
 
@@ -95,6 +98,86 @@ void BM_ContactStep(benchmark::State& state) {
       benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ContactStep)->Arg(kLevel)->Arg(kCrowd)->Unit(benchmark::kMicrosecond);
+
+// The same colliders with no world around them: each one's bounds read from
+// its transform, kept in sweep order by an insertion sort (the order barely
+// changes between steps), swept along the track, the other two axes compared.
+// Bounds only, no exact shapes, no contact list, no callbacks: the floor a
+// contact step is measured against.
+struct BareSweep {
+  struct Item {
+    const eng::Transform* transform;
+    glm::vec3 half;  // box half size; a sphere's radius on every axis
+    bool sphere;
+  };
+  struct Key {
+    float lo;
+    uint32_t item;
+  };
+  std::vector<Item> items;
+  std::vector<glm::vec3> lo, hi;
+  std::vector<Key> order;
+
+  explicit BareSweep(const Field& f) {
+    for (eng::Collider* c : f.colliders) {
+      if (auto* s = dynamic_cast<eng::SphereCollider*>(c))
+        items.push_back({&c->transform(), glm::vec3(s->radius), true});
+      else
+        items.push_back({&c->transform(), static_cast<eng::BoxCollider*>(c)->size * 0.5f, false});
+    }
+    lo.resize(items.size());
+    hi.resize(items.size());
+    for (uint32_t i = 0; i < items.size(); ++i) order.push_back({0, i});
+  }
+  size_t Step() {
+    for (size_t i = 0; i < items.size(); ++i) {
+      const Item& it = items[i];
+      const glm::vec3 p = it.transform->LocalPosition();
+      glm::vec3 reach = it.half;
+      if (!it.sphere) {
+        const glm::mat3 m = glm::mat3_cast(it.transform->LocalRotation());
+        reach = glm::abs(m[0]) * it.half.x + glm::abs(m[1]) * it.half.y + glm::abs(m[2]) * it.half.z;
+      }
+      lo[i] = p - reach;
+      hi[i] = p + reach;
+    }
+    for (Key& k : order) k.lo = lo[k.item].z;
+    for (size_t i = 1; i < order.size(); ++i) {
+      const Key k = order[i];
+      size_t j = i;
+      for (; j > 0 && order[j - 1].lo > k.lo; --j) order[j] = order[j - 1];
+      order[j] = k;
+    }
+    size_t pairs = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+      const uint32_t a = order[i].item;
+      const float reach = hi[a].z;
+      for (size_t j = i + 1; j < order.size() && order[j].lo <= reach; ++j) {
+        const uint32_t b = order[j].item;
+        pairs += lo[b].x <= hi[a].x && lo[a].x <= hi[b].x && lo[b].y <= hi[a].y && lo[a].y <= hi[b].y;
+      }
+    }
+    return pairs;
+  }
+};
+
+void BM_BareSweep(benchmark::State& state) {
+  Field f(int(state.range(0)));
+  BareSweep bare(f);
+  for (int i = 0; i < 20; ++i) {
+    f.Move();
+    bare.Step();
+  }
+  size_t pairs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Move();
+    state.ResumeTiming();
+    pairs += bare.Step();
+  }
+  state.counters["pairs"] = benchmark::Counter(double(pairs), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BareSweep)->Arg(kLevel)->Arg(kCrowd)->Unit(benchmark::kMicrosecond);
 
 struct RaySet {
   std::vector<glm::vec3> origins, dirs;

@@ -16,6 +16,7 @@ Engine::Engine() {
   routines_.reserve(256);
   delays_.reserve(256);
   pendingDestroy_.reserve(64);
+  toReap_.reserve(4096);  // a swap of a big subtree in play must not allocate
 }
 
 Engine::~Engine() {
@@ -30,6 +31,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   GameObject* raw = go.get();
   std::vector<GameObject*>& siblings = parent ? parent->children_ : roots_;
   siblings.push_back(raw);
+  raw->index_ = objects_.size();
   try {
     objects_.push_back(std::move(go));
   } catch (...) {
@@ -37,7 +39,7 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     throw;
   }
   raw->parent_ = parent;
-  raw->seq_ = nextObjectSeq_++;
+  raw->seq_ = raw->siblingKey_ = nextObjectSeq_++;
   Touch();
   return raw;
 }
@@ -145,7 +147,7 @@ const std::vector<GameObject*> kNoObjects;
 GameObject* Engine::FindWithTag(std::string_view tag) const {
   if (tag == kUntagged) {  // most objects: not indexed
     for (auto& o : objects_)
-      if (!o->destroyPending_ && o->ActiveInHierarchy() && o->tag_ == tag) return o.get();
+      if (o && !o->destroyPending_ && o->ActiveInHierarchy() && o->tag_ == tag) return o.get();
     return nullptr;
   }
   for (GameObject* o : TaggedObjects(tag))
@@ -157,7 +159,7 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
   std::vector<GameObject*> out;
   if (tag == kUntagged) {
     for (auto& o : objects_)
-      if (!o->destroyPending_ && o->ActiveInHierarchy() && o->tag_ == tag) out.push_back(o.get());
+      if (o && !o->destroyPending_ && o->ActiveInHierarchy() && o->tag_ == tag) out.push_back(o.get());
     return out;
   }
   for (GameObject* o : TaggedObjects(tag))
@@ -168,6 +170,38 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 const std::vector<GameObject*>& Engine::TaggedObjects(std::string_view tag) const {
   auto it = tagged_.find(tag);
   return it == tagged_.end() ? kNoObjects : it->second;
+}
+
+namespace {
+const std::vector<Component*> kNoComponents;
+}  // namespace
+
+void Engine::List(std::string_view kind, Component* c) {
+  auto it = listed_.find(kind);
+  if (it == listed_.end()) it = listed_.emplace(std::string(kind), std::vector<Component*>{}).first;
+  std::vector<Component*>& list = it->second;
+  auto at = std::lower_bound(list.begin(), list.end(), c->seq_,
+                             [](const Component* o, uint64_t s) { return o->seq_ < s; });
+  if (at == list.end() || *at != c) list.insert(at, c);
+}
+
+void Engine::Unlist(std::string_view kind, Component* c) {
+  if (auto it = listed_.find(kind); it != listed_.end()) std::erase(it->second, c);
+}
+
+const std::vector<Component*>& Engine::Listed(std::string_view kind) const {
+  auto it = listed_.find(kind);
+  return it == listed_.end() ? kNoComponents : it->second;
+}
+
+Component* Engine::FirstListed(std::string_view kind) const {
+  Component* best = nullptr;
+  for (Component* c : Listed(kind)) {
+    bool leaving = c->destroyPending_;
+    for (const GameObject* g = c->gameObject_; g && !leaving; g = g->parent_) leaving = g->destroyPending_;
+    if (!leaving && (!best || c->gameObject_->IsBefore(*best->gameObject_))) best = c;
+  }
+  return best;
 }
 
 void Engine::Retag(GameObject* go, const std::string& old) {
@@ -211,7 +245,7 @@ void Engine::EnableChanged(Component* c) {
 
 void Engine::ForEachObject(const std::function<void(GameObject&)>& fn) const {
   for (auto& o : objects_)
-    if (!o->destroyPending_) fn(*o);
+    if (o && !o->destroyPending_) fn(*o);
 }
 
 int Engine::SceneCountInBuildSettings() const { return source_ ? int(source_->BuildList().size()) : 0; }
@@ -369,8 +403,8 @@ void Engine::RunDelays() {
 }
 
 void Engine::Forget(GameObject* go) {
-  // Marks only: freeing one object at a time would scan the object list per
-  // object, and a scene of thousands would hitch on unload.
+  // Marks only, and lists it: the reap then costs what died, not what exists.
+  if (!go->forgotten_) toReap_.push_back(go);
   go->forgotten_ = true;
   for (auto* ch : go->children_) {
     ch->parent_ = nullptr;
@@ -385,9 +419,8 @@ void Engine::Reap() {
   if (!reapPending_) return;
   reapPending_ = false;
   Touch();  // objects die here, also those never destroyed (discarded builds): watchers look again
-  for (auto& o : objects_) {
-    if (!o->forgotten_) continue;
-    Untag(o.get());
+  for (GameObject* o : toReap_) {
+    Untag(o);
     // Torn down objects were disabled first; this only guards the pass lists.
     for (auto& c : o->components_)
       if (c->enableCalled_) {
@@ -395,8 +428,18 @@ void Engine::Reap() {
         EnableChanged(c.get());
       }
   }
+  // Creation order, as a sweep of the whole list freed them; their places
+  // stay empty until enough are, then the list closes up in one pass.
+  std::sort(toReap_.begin(), toReap_.end(),
+            [](const GameObject* a, const GameObject* b) { return a->index_ < b->index_; });
+  holes_ += toReap_.size();
   // Runs the destructors: Refs to these objects now read none.
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->forgotten_; });
+  for (size_t i = 0; i < toReap_.size(); ++i) objects_[toReap_[i]->index_].reset();
+  toReap_.clear();
+  if (holes_ * 4 < objects_.size()) return;
+  holes_ = 0;
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
 }
 
 void Engine::DestroyNow(GameObject* go, bool detach) {
@@ -504,6 +547,7 @@ void Engine::Shutdown() {
   pendingDestroy_.clear();
   for (PassList* l : {&enabled_, &starts_, &fixedUpdates_, &updates_, &lateUpdates_}) l->Clear();
   tagged_.clear();
+  listed_.clear();
   for (auto& r : routines_)
     if (r.h) r.h.destroy();
   routines_.clear();

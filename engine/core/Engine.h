@@ -109,6 +109,14 @@ class Engine {
       if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
+  // Enabled components of the kinds that ask to be listed (cameras, lights),
+  // by kind name, creation order: finding one is a look-up, not a scan. A
+  // kind lists its components from OnEnable and drops them in OnDisable.
+  void List(std::string_view kind, Component* c);
+  void Unlist(std::string_view kind, Component* c);
+  [[nodiscard]] const std::vector<Component*>& Listed(std::string_view kind) const;
+  // Of those, the first in hierarchy order not waiting to be destroyed; none without.
+  [[nodiscard]] Component* FirstListed(std::string_view kind) const;
   // Every live object, creation order (scene objects and survivors).
   void ForEachObject(const std::function<void(GameObject&)>& fn) const;
 
@@ -141,6 +149,14 @@ class Engine {
 
   void AddSystem(EngineSystem* s) { systems_.push_back(s); }
   void RemoveSystem(EngineSystem* s);
+  // The first system of type T, for components that keep a system's lists
+  // current as they come and go; none when the engine has none.
+  template <class T>
+  [[nodiscard]] T* FindSystem() const {
+    for (EngineSystem* s : systems_)
+      if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+  }
 
   // One frame of realDt seconds.
   void Step(float realDt);
@@ -194,7 +210,10 @@ class Engine {
   SceneSource* source_ = nullptr;
   std::vector<EngineSystem*> systems_;
 
+  // Creation order; freed objects leave empty places until the next close-up.
   std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> toReap_;  // torn down, to be freed by the next reap
+  size_t holes_ = 0;
   std::vector<GameObject*> roots_;
   // Enabled components, creation order: all of them, those yet to start, and
   // those with code for each per-frame pass.
@@ -204,6 +223,7 @@ class Engine {
   uint64_t hierarchyVersion_ = 0;
   // Tagged objects ("Untagged" ones aside), creation order.
   std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+  std::map<std::string, std::vector<Component*>, std::less<>> listed_;
   std::vector<RefBase> pendingDestroy_;  // Refs: a parent's destroy may free a child first
   std::vector<RoutineRec> routines_;
   std::vector<DelayRec> delays_;

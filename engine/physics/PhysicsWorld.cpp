@@ -665,7 +665,7 @@ bool PhysicsWorld::SendTo(GameObject* target, const Collider* self, Collider* ot
   const uint64_t before = calls_;
   for (size_t i = 0; i < n && i < target->Components().size(); ++i) {
     Component* comp = target->Components()[i].get();
-    if (comp == self) continue;
+    if (comp == self || !comp->HearsContacts()) continue;    // nothing to call
     if (calls_ != before && !ContactValid(c)) return false;  // only a handler can have ended it
     // The contact is valid, so the collider's object (and its body's, above it)
     // is active: only the component's own switch is left to test.

@@ -220,6 +220,7 @@ bool Renderer::Init(const Options& options, std::string& error) {
   outlines_.reserve(64);
   outlined_.reserve(64);
   effects_.reserve(64);
+  drawables_.reserve(1024);
   particleVerts_.reserve(1024);
   roles_.reserve(128);
   ready_ = true;
@@ -359,7 +360,7 @@ void Renderer::Collect(GameObject& go, bool underCanvas) {
   // Text under a canvas or on a UI rectangle belongs to the overlay; elsewhere it is world text.
   bool isUi = underCanvas;
   bool canvas = false;
-  const Text* text = nullptr;
+  Component* text = nullptr;
   for (const auto& c : go.Components()) {
     Component* comp = c.get();
     const Role role = RoleOf(*comp);
@@ -367,32 +368,46 @@ void Renderer::Collect(GameObject& go, bool underCanvas) {
       isUi = true;
       if (!comp->DestroyPending() && dynamic_cast<const Canvas*>(comp)) canvas = true;
     }
-    // The first light in hierarchy order, switched on or not, as a search for one would find.
-    if (role == Role::Light && !light_ && !comp->DestroyPending()) light_ = static_cast<const Light*>(comp);
     if (!Visible(*comp)) continue;
-    switch (role) {
+    if (role == Role::Text)
+      text = comp;
+    else if (role == Role::Mesh || role == Role::Sprite || role == Role::Outline || role == Role::Particles)
+      drawables_.push_back({comp, role});
+  }
+  if (text && !isUi) drawables_.push_back({text, Role::Text});
+  const bool childrenUnderCanvas = underCanvas || canvas;
+  for (GameObject* ch : go.Children()) Collect(*ch, childrenUnderCanvas);
+}
+
+void Renderer::AddDrawables() {
+  // The walk only when the scene's shape changed (objects, activation,
+  // components switched): what it finds holds until then.
+  if (drawablesVersion_ != engine_.HierarchyVersion()) {
+    drawablesVersion_ = engine_.HierarchyVersion();
+    drawables_.clear();
+    for (GameObject* root : engine_.Roots()) Collect(*root, false);
+  }
+  for (const Drawable& d : drawables_) {
+    switch (d.role) {
       case Role::Mesh:
-        AddMesh(*static_cast<MeshRenderer*>(comp), static_cast<MeshRenderer*>(comp)->MeshMatrix());
+        AddMesh(*static_cast<MeshRenderer*>(d.c), static_cast<MeshRenderer*>(d.c)->MeshMatrix());
         break;
       case Role::Sprite:
-        AddSprite(*static_cast<SpriteRenderer*>(comp));
+        AddSprite(*static_cast<SpriteRenderer*>(d.c));
         break;
       case Role::Text:
-        text = static_cast<Text*>(comp);
+        AddWorldText(*static_cast<Text*>(d.c));
         break;
       case Role::Outline:
-        if (auto* o = static_cast<Outline*>(comp); o->width > 0) outlines_.push_back(o);
+        if (auto* o = static_cast<Outline*>(d.c); o->width > 0) outlines_.push_back(o);
         break;
       case Role::Particles:
-        effects_.push_back(static_cast<ParticleEffect*>(comp));
+        effects_.push_back(static_cast<ParticleEffect*>(d.c));
         break;
       default:
         break;
     }
   }
-  if (text && !isUi) AddWorldText(*text);
-  const bool childrenUnderCanvas = underCanvas || canvas;
-  for (GameObject* ch : go.Children()) Collect(*ch, childrenUnderCanvas);
 }
 
 void Renderer::AppendBatches(const std::vector<Item>& items, std::vector<Batch>& out) {
@@ -642,8 +657,8 @@ void Renderer::DrawFrame() {
       const glm::vec4 p = t[3] + (i % 2 ? -1.0f : 1.0f) * t[i / 2];
       frustum_[i] = p / std::max(glm::length(glm::vec3(p)), 1e-12f);
     }
-    for (GameObject* root : engine_.Roots()) Collect(*root, false);
-    if (light_ && !light_->enabled()) light_ = nullptr;
+    AddDrawables();
+    light_ = static_cast<const Light*>(engine_.FirstListed(Light::kTypeName));
     lit = light_ != nullptr;
 
     // Opaque parts by mesh, part, texture and winding, so copies share a draw.

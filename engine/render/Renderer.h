@@ -112,7 +112,13 @@ class Renderer : public EngineSystem {
   };
 
   Role RoleOf(const Component& c);
-  void Collect(GameObject& go, bool underCanvas);
+  // A visible component the frame draws (a world text: the object's last Text).
+  struct Drawable {
+    Component* c;
+    Role role;
+  };
+  void Collect(GameObject& go, bool underCanvas);  // appends to drawables_
+  void AddDrawables();
   void AddMesh(const MeshRenderer& mr, const glm::mat4& model);
   void AddMeshPart(const MeshRenderer& mr, int mesh, const glm::mat4& model, bool mirrored, size_t slot,
                    int part);
@@ -163,6 +169,8 @@ class Renderer : public EngineSystem {
   std::unordered_map<const char*, Role> roles_;  // by TypeName, one entry per class
   std::unordered_map<const Material*, MaterialTexture> materialTextures_;
 
+  std::vector<Drawable> drawables_;  // in walk order, kept while the hierarchy version holds
+  uint64_t drawablesVersion_ = ~0ull;
   // Per-frame lists: cleared, never shrunk, so steady frames do not allocate.
   Camera* camera_ = nullptr;
   const Light* light_ = nullptr;

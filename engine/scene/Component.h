@@ -53,6 +53,7 @@ class Component : public Object {
   [[nodiscard]] static std::unique_ptr<T> Make(A&&... a) {
     auto c = std::make_unique<T>(std::forward<A>(a)...);
     static_cast<Component&>(*c).passes_ = PassesOf<T>();
+    static_cast<Component&>(*c).hearsContacts_ = HearsContacts<T>();
     return c;
   }
   // Read from the type, once, at compile time: &T::Update names Component's
@@ -68,6 +69,16 @@ class Component : public Object {
     return m;
   }
   [[nodiscard]] uint8_t Passes() const { return passes_; }
+  // Whether T (or a base between) has code for a trigger contact call: the
+  // physics dispatch passes over the many components that have none.
+  template <class T>
+  [[nodiscard]] static constexpr bool HearsContacts() {
+    using Hook = void (Component::*)(Collider*);
+    return !std::is_same_v<decltype(&T::OnTriggerEnter), Hook> ||
+           !std::is_same_v<decltype(&T::OnTriggerStay), Hook> ||
+           !std::is_same_v<decltype(&T::OnTriggerExit), Hook>;
+  }
+  [[nodiscard]] bool HearsContacts() const { return hearsContacts_; }
   virtual void VisitFields(FieldVisitor&) {}
   // The public no-argument operations content may call (a button's "calls").
   virtual void VisitOperations(OperationVisitor&) {}
@@ -116,6 +127,7 @@ class Component : public Object {
   GameObject* gameObject_ = nullptr;
   uint64_t seq_ = 0;  // creation order, given by the engine
   uint8_t passes_ = kEveryPass;
+  bool hearsContacts_ = true;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet

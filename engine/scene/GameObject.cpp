@@ -103,6 +103,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     parent_->children_.push_back(this);
   else
     engine_.roots_.push_back(this);
+  siblingKey_ = engine_.nextObjectSeq_++;
   if (worldPositionStays) {
     transform_.SetPosition(wp);
     transform_.SetRotation(wr);
@@ -118,6 +119,23 @@ void GameObject::RemoveChild(GameObject* c) { std::erase(children_, c); }
 size_t GameObject::SiblingIndex() const {
   const std::vector<GameObject*>& list = parent_ ? parent_->children_ : engine_.Roots();
   return size_t(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+bool GameObject::IsBefore(const GameObject& other) const {
+  const GameObject *a = this, *b = &other;
+  size_t da = 0, db = 0;
+  for (const GameObject* g = a->parent_; g; g = g->parent_) ++da;
+  for (const GameObject* g = b->parent_; g; g = g->parent_) ++db;
+  const bool thisDeeper = da > db;
+  // Lift the deeper one to the other's depth; landing on it means one holds the other.
+  for (; da > db; --da) a = a->parent_;
+  for (; db > da; --db) b = b->parent_;
+  if (a == b) return this != &other && !thisDeeper;
+  while (a->parent_ != b->parent_) {
+    a = a->parent_;
+    b = b->parent_;
+  }
+  return a->siblingKey_ < b->siblingKey_;
 }
 
 std::string GameObject::Path() const {

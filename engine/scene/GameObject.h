@@ -45,6 +45,10 @@ class GameObject : public Object {
   [[nodiscard]] const std::vector<GameObject*>& Children() const { return children_; }
   // Position among the parent's children (among the roots for a root object).
   [[nodiscard]] size_t SiblingIndex() const;
+  // Whether this object comes before other in a depth-first walk of the scene
+  // (an object before its children); without counting siblings, so it costs
+  // the objects' depth, not the scene's size.
+  [[nodiscard]] bool IsBefore(const GameObject& other) const;
   // "UI/StartPanel/StartButton"; a root object's path is its name.
   [[nodiscard]] std::string Path() const;
   // Path relative to this object: names or "#n" child indices separated by
@@ -111,6 +115,10 @@ class GameObject : public Object {
   bool building_ = false;   // being built by the loader: no life-cycle calls yet
   bool forgotten_ = false;  // torn down; freed by the engine's next reap
   uint64_t seq_ = 0;        // creation order, given by the engine
+  // Given when the object joins a list of siblings, always at its end: so
+  // sibling order is the order of these.
+  uint64_t siblingKey_ = 0;
+  size_t index_ = 0;  // its place in the engine's list of objects
   Transform transform_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;

@@ -97,7 +97,7 @@ struct EaseEntry {
 constexpr std::array<EaseEntry, kEaseCount> kEases{{
     {"Linear", Linear},           {"InSine", InSine},
     {"OutSine", OutSine},         {"InOutSine", InOutSine},
-    {"InQuad", InPow<2>},         {"OutQuad", OutPow<2>},
+    {"InQuad", InPow<2>},         {"OutQuad", OutQuadCurve},
     {"InOutQuad", InOutPow<2>},   {"InCubic", InPow<3>},
     {"OutCubic", OutPow<3>},      {"InOutCubic", InOutPow<3>},
     {"InQuart", InPow<4>},        {"OutQuart", OutPow<4>},

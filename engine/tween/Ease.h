@@ -50,6 +50,13 @@ inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 // strictly inside a loop. Everything else goes through Evaluate.
 extern const std::array<float (*)(float), kEaseCount> kEaseCurves;
 
+// OutQuad, the tweens' default, inline so the tween pass needs no call for
+// it; the table's entry is this same function.
+[[nodiscard]] inline float OutQuadCurve(float t) {
+  const float u = 1.0f - t;
+  return 1.0f - u * u;
+}
+
 // The curve at t, with t clamped to [0, 1]. Exactly 0 at t = 0 and exactly 1 at
 // t = 1 for every curve, so a finished tween lands on its end value. Back and
 // elastic curves overshoot in between. Inline: every running tween calls it

@@ -57,30 +57,39 @@ enum class TweenService::Kind : uint8_t {
   Jump,
 };
 
+// Hot::flags. One test of the first three covers the common frame.
+enum : uint8_t {
+  kKilled = 1,
+  kWaiting = 2,     // not started: its delay still running
+  kCheckLife = 4,   // target or owner may die outside the engine's destroy path
+  kUnscaled = 8,    // follows real frame time
+  kScaled = 16,     // has a time scale of its own (in the Record)
+  kReversed = 32,   // a yoyo on its way back
+  kCallsBack = 64,  // has an update or step callback (in the Record)
+  kRoot = 128,      // the target has no parent: its world position is its local one
+};
+
 // What the pass reads of a tween every frame, packed side by side in one
-// array so the pass streams through it; the rest stays in the Record.
+// array so the pass streams through it, one cache line each; the rest stays
+// in the Record.
 struct TweenService::Hot {
   double elapsed = 0;   // into the delay until started, then into the current loop
   double duration = 0;  // seconds per loop; the speed until a speed-based tween starts
   double invDuration = 0;
   Transform* transform = nullptr;
-  glm::vec4 base{0.0f};    // where this loop starts: moves on with incremental loops
-  glm::vec4 change{0.0f};  // end - start once started; the end as given before that
-  float timeScale = 1;
+  // Where this loop starts (moves on with incremental loops), and end - start
+  // once started (the end as given before that); a Vec4 tween's fourth
+  // components are in the Record.
+  glm::vec3 base{0.0f};
+  glm::vec3 change{0.0f};
   uint32_t slot = 0;  // its Record
   Kind kind = Kind::Number;
   Ease ease = Ease::OutQuad;
   uint8_t axis = 0;
-  bool killed = false;
-  bool started = false;
-  bool unscaled = false;
-  bool reversed = false;  // a yoyo on its way back
-  bool hasUpdate = false;
-  bool hasStep = false;
-  bool root = false;       // the target has no parent: its world position is its local one
-  bool checkLife = false;  // target or owner may die outside the engine's destroy path
+  uint8_t flags = kWaiting;
+  [[nodiscard]] bool Has(uint8_t f) const { return (flags & f) != 0; }
+  void Set(uint8_t f, bool on) { flags = on ? uint8_t(flags | f) : uint8_t(flags & ~f); }
 };
-
 // The rest of a tween: read when it starts, loops, calls back or dies, and by
 // handles.
 struct TweenService::Record {
@@ -96,6 +105,10 @@ struct TweenService::Record {
   uint8_t updateSets = 0;  // bumped by OnUpdate, so a callback that replaced itself is kept
   uint8_t stepSets = 0;    // the same for OnStepComplete
   glm::vec4 start{0.0f};
+  float baseW = 0, changeW = 0;  // a Vec4 tween's fourth components of Hot::base and change
+  float timeScale = 1;
+  bool hasUpdate = false;
+  bool hasStep = false;
   double loop = 0;  // loops completed
   int loops = 1;    // -1: endless
   float delay = 0;
@@ -134,7 +147,7 @@ Tween Tween::SetEase(Ease ease) const {
 }
 
 Tween Tween::SetDelay(float seconds) const {
-  if (auto* r = TweenService::Resolve(*this); r && !service_->HotOf(*r).started)
+  if (auto* r = TweenService::Resolve(*this); r && service_->HotOf(*r).Has(kWaiting))
     r->delay = std::max(0.0f, seconds);
   return *this;
 }
@@ -148,22 +161,26 @@ Tween Tween::SetLoops(int loops, LoopType type) const {
 }
 
 Tween Tween::SetRelative(bool relative) const {
-  if (auto* r = TweenService::Resolve(*this); r && !service_->HotOf(*r).started) r->relative = relative;
+  if (auto* r = TweenService::Resolve(*this); r && service_->HotOf(*r).Has(kWaiting)) r->relative = relative;
   return *this;
 }
 
 Tween Tween::SetSpeedBased(bool speedBased) const {
-  if (auto* r = TweenService::Resolve(*this); r && !service_->HotOf(*r).started) r->speedBased = speedBased;
+  if (auto* r = TweenService::Resolve(*this); r && service_->HotOf(*r).Has(kWaiting))
+    r->speedBased = speedBased;
   return *this;
 }
 
 Tween Tween::SetUpdate(bool unscaled) const {
-  if (auto* r = TweenService::Resolve(*this)) service_->HotOf(*r).unscaled = unscaled;
+  if (auto* r = TweenService::Resolve(*this)) service_->HotOf(*r).Set(kUnscaled, unscaled);
   return *this;
 }
 
 Tween Tween::SetTimeScale(float scale) const {
-  if (auto* r = TweenService::Resolve(*this)) service_->HotOf(*r).timeScale = scale > 0.0f ? scale : 0.0f;
+  if (auto* r = TweenService::Resolve(*this)) {
+    r->timeScale = scale > 0.0f ? scale : 0.0f;
+    service_->HotOf(*r).Set(kScaled, r->timeScale != 1.0f);
+  }
   return *this;
 }
 
@@ -172,8 +189,8 @@ Tween Tween::SetOwner(Object* owner) const {
     r->owner.Reset(owner);
     r->ownerLife = owner ? owner->Life().get() : nullptr;
     Object* target = r->target.GetObject();
-    service_->HotOf(*r).checkLife =
-        (target && !service_->Tracked(target)) || (owner && !service_->Tracked(owner));
+    service_->HotOf(*r).Set(kCheckLife,
+                            (target && !service_->Tracked(target)) || (owner && !service_->Tracked(owner)));
   }
   return *this;
 }
@@ -181,7 +198,8 @@ Tween Tween::SetOwner(Object* owner) const {
 Tween Tween::OnUpdate(std::function<void()> fn) const {
   if (auto* r = TweenService::Resolve(*this)) {
     r->onUpdate = std::move(fn);
-    service_->HotOf(*r).hasUpdate = static_cast<bool>(r->onUpdate);
+    r->hasUpdate = static_cast<bool>(r->onUpdate);
+    service_->HotOf(*r).Set(kCallsBack, r->hasUpdate || r->hasStep);
     ++r->updateSets;
   }
   return *this;
@@ -190,7 +208,8 @@ Tween Tween::OnUpdate(std::function<void()> fn) const {
 Tween Tween::OnStepComplete(std::function<void()> fn) const {
   if (auto* r = TweenService::Resolve(*this)) {
     r->onStep = std::move(fn);
-    service_->HotOf(*r).hasStep = static_cast<bool>(r->onStep);
+    r->hasStep = static_cast<bool>(r->onStep);
+    service_->HotOf(*r).Set(kCallsBack, r->hasUpdate || r->hasStep);
     ++r->stepSets;
   }
   return *this;
@@ -209,12 +228,13 @@ bool Tween::IsActive() const { return TweenService::Resolve(*this) != nullptr; }
 
 float Tween::TimeScale() const {
   const auto* r = TweenService::Resolve(*this);
-  return r ? service_->HotOf(*r).timeScale : 0.0f;
+  return r ? r->timeScale : 0.0f;
 }
 
 // ---- Service --------------------------------------------------------------
 
 TweenService::TweenService(Engine& engine, size_t capacity) : engine_(engine), freeHead_(kNone) {
+  static_assert(sizeof(Hot) <= 64, "one cache line per running tween");
   while (capacity_ < std::max<size_t>(capacity, 1)) Grow();
   olderLive_ = gNewestLive;
   if (olderLive_) olderLive_->newerLive_ = this;
@@ -270,7 +290,8 @@ TweenService::Record* TweenService::Resolve(const Tween& tween) {
   if (!s || tween.index_ >= s->capacity_) return nullptr;
   Record& r = s->At(tween.index_);
   // An entry of kNone: swept, its captures dying.
-  if (!r.inUse || r.hot == kNone || r.generation != tween.generation_ || s->HotOf(r).killed || r.Orphaned())
+  if (!r.inUse || r.hot == kNone || r.generation != tween.generation_ || s->HotOf(r).Has(kKilled) ||
+      r.Orphaned())
     return nullptr;
   return &r;
 }
@@ -295,6 +316,10 @@ Tween TweenService::Create(Kind kind, Transform* transform, Object* target, glm:
   r.targetLife = target ? target->Life().get() : nullptr;
   r.ownerLife = nullptr;
   r.start = glm::vec4(0.0f);
+  r.baseW = 0;
+  r.changeW = end.w;
+  r.timeScale = 1;
+  r.hasUpdate = r.hasStep = false;
   r.shapeA = r.shapeB = 0;
   r.accessorOwner = nullptr;
   r.target.Reset(target);
@@ -302,12 +327,12 @@ Tween TweenService::Create(Kind kind, Transform* transform, Object* target, glm:
   Hot& h = hot_.emplace_back();
   h.slot = index;
   h.duration = duration > 0.0f ? duration : 0.0;  // also turns NaN into 0
-  h.change = end;
+  h.change = glm::vec3(end);
   h.kind = kind;
   h.transform = transform;
   const GameObject* go = transform ? transform->Owner() : nullptr;
-  h.root = go && !go->Parent();
-  h.checkLife = target && !Tracked(target);
+  h.Set(kRoot, go && !go->Parent());
+  h.Set(kCheckLife, target && !Tracked(target));
   return Tween(this, index, r.generation);
 }
 
@@ -423,7 +448,7 @@ size_t TweenService::KillAll(Object* target) {
   if (!target) return 0;
   size_t n = 0;
   for (size_t i = 0; i < hot_.size(); ++i) {
-    if (hot_[i].killed) continue;
+    if (hot_[i].Has(kKilled)) continue;
     Record& r = At(hot_[i].slot);
     if (r.target.GetObject() != target && r.owner.GetObject() != target) continue;
     MarkKilled(r);
@@ -437,7 +462,7 @@ size_t TweenService::KillAll(const Transform& target) { return KillAll(target.Ow
 bool TweenService::IsTweening(Object* target) const {
   if (!target) return false;
   for (const Hot& h : hot_) {
-    if (h.killed) continue;
+    if (h.Has(kKilled)) continue;
     const Record& r = At(h.slot);
     if (!r.Orphaned() && (r.target.GetObject() == target || r.owner.GetObject() == target)) return true;
   }
@@ -449,14 +474,14 @@ bool TweenService::IsTweening(const Transform& target) const { return IsTweening
 size_t TweenService::ActiveCount() const {
   // Counted, not kept: a tween whose object died since the last step is over.
   size_t n = 0;
-  for (const Hot& h : hot_) n += !h.killed && !At(h.slot).Orphaned() ? 1 : 0;
+  for (const Hot& h : hot_) n += !h.Has(kKilled) && !At(h.slot).Orphaned() ? 1 : 0;
   return n;
 }
 
 void TweenService::BeforeDestroy(GameObject& go) { KillAll(&go); }
 
 void TweenService::MarkKilled(Record& r) {
-  HotOf(r).killed = true;
+  HotOf(r).flags |= kKilled;
   needSweep_ = true;
 }
 
@@ -483,7 +508,7 @@ void TweenService::Sweep() {
   // Re-read the size: a destructor run by Release may start a tween (appended,
   // so it is kept and moved down like the rest).
   for (size_t i = 0; i < hot_.size(); ++i) {
-    if (hot_[i].killed) {
+    if (hot_[i].Has(kKilled)) {
       const uint32_t slot = hot_[i].slot;
       // Out of the array first: the record no longer names an entry.
       At(slot).hot = kNone;
@@ -511,25 +536,36 @@ void TweenService::TweenStep() {
   const size_t n = hot_.size();
   for (size_t i = 0; i < n; ++i) {
     Hot& h = hot_[i];
-    if (h.killed) continue;
-    recheck = recheck || engine_.HierarchyVersion() != version;  // a callback destroyed something
-    if (recheck || h.checkLife) {
+    if ((h.flags & (kKilled | kCheckLife | kWaiting)) == 0 && !recheck) {
+      // The common frame: running, nothing to look at but the clock.
+      const double dt =
+          h.Has(kScaled) ? frame[h.Has(kUnscaled)] * At(h.slot).timeScale : frame[h.Has(kUnscaled)];
+      if (!(dt > 0)) continue;  // frozen: time scale 0
+      h.elapsed += dt;
+      if (Advance(i)) recheck = engine_.HierarchyVersion() != version;
+      continue;
+    }
+    if (h.Has(kKilled)) continue;
+    if (recheck || h.Has(kCheckLife)) {
       Record& r = At(h.slot);
       if (r.Orphaned()) {
         MarkKilled(r);
         continue;
       }
       const GameObject* go = h.transform ? h.transform->Owner() : nullptr;
-      h.root = go && !go->Parent();
+      h.Set(kRoot, go && !go->Parent());
     }
-    const double dt = frame[h.unscaled] * h.timeScale;
-    if (h.started) {
+    const double dt = frame[h.Has(kUnscaled)] * At(h.slot).timeScale;
+    if (!h.Has(kWaiting)) {
       if (!(dt > 0)) continue;  // frozen: time scale 0
       h.elapsed += dt;
-    } else if (!Begin(i, dt)) {
-      continue;  // still waiting out its delay
+    } else {
+      const bool begun = Begin(i, dt);
+      recheck = recheck || engine_.HierarchyVersion() != version;  // a getter destroyed something
+      if (!begun) continue;                                        // still waiting out its delay
     }
-    Advance(i);
+    // Only outside code can destroy things: the version is read again after it ran.
+    if (Advance(i)) recheck = recheck || engine_.HierarchyVersion() != version;
   }
   // Every entry was looked at against this version, or it was clean already.
   if (engine_.HierarchyVersion() == version) livesChecked_ = version;
@@ -593,30 +629,34 @@ void TweenService::Start(size_t at) {
   if (hot_[at].kind == Kind::Vec4) start = r.vec4Get(r.accessorOwner);
   r.start = start;
   Hot& h = hot_[at];
-  h.started = true;
-  const glm::vec4 given = h.change;
+  h.Set(kWaiting, false);
+  const glm::vec4 given(h.change, r.changeW);
+  glm::vec4 change = given;
   switch (h.kind) {
     case Kind::PunchPosition:
     case Kind::PunchScale:
     case Kind::PunchRotation:
       break;  // change holds the strength
     default:
-      h.change = r.relative ? given : given - r.start;
+      change = r.relative ? given : given - r.start;
       break;
   }
   if ((h.kind == Kind::Rotation || h.kind == Kind::LocalRotation) && !r.relative &&
       r.rotateMode == RotateMode::Fast) {
-    for (int i = 0; i < 3; ++i) h.change[i] = ShortestDegrees(h.change[i]);
+    for (int i = 0; i < 3; ++i) change[i] = ShortestDegrees(change[i]);
   }
+  h.change = glm::vec3(change);
+  r.changeW = change.w;
   const bool punch =
       h.kind == Kind::PunchPosition || h.kind == Kind::PunchScale || h.kind == Kind::PunchRotation;
   if (r.speedBased && !punch) {
     const double speed = h.duration;
-    const auto distance = static_cast<double>(glm::length(h.change));
+    const auto distance = static_cast<double>(glm::length(change));
     h.duration = speed > 0.0 ? distance / speed : std::numeric_limits<double>::infinity();
   }
   h.invDuration = h.duration > 0.0 ? 1.0 / h.duration : 0.0;
-  h.base = r.start;
+  h.base = glm::vec3(r.start);
+  r.baseW = r.start.w;
 }
 
 [[gnu::always_inline]] inline void TweenService::WriteTransform(const Hot& h, glm::vec3 v) {
@@ -626,7 +666,7 @@ void TweenService::Start(size_t at) {
     case Kind::Jump:
       // Most movers are root objects, whose world position is their local one:
       // skip the trip through the parent chain.
-      if (h.root)
+      if (h.Has(kRoot))
         tr->SetLocalPosition(v);
       else
         tr->SetPosition(v);
@@ -672,17 +712,18 @@ void TweenService::Start(size_t at) {
 void TweenService::WriteOther(size_t at, float e) {
   const Hot& h = hot_[at];
   const Record& r = At(h.slot);
-  const glm::vec4 base = h.base;
+  const glm::vec4 base(h.base, r.baseW);
+  const glm::vec4 change(h.change, r.changeW);
   // The setters and callbacks below are the last use of h: they may move the array.
   switch (h.kind) {
     case Kind::Number:
-      if (r.onValue) r.onValue(base.x + h.change.x * e);
+      if (r.onValue) r.onValue(base.x + change.x * e);
       break;
     case Kind::Float:
-      r.floatSet(r.accessorOwner, base.x + h.change.x * e);
+      r.floatSet(r.accessorOwner, base.x + change.x * e);
       break;
     case Kind::Vec4:
-      r.vec4Set(r.accessorOwner, base + h.change * e);
+      r.vec4Set(r.accessorOwner, base + change * e);
       break;
     case Kind::PunchPosition:
     case Kind::PunchScale:
@@ -691,11 +732,11 @@ void TweenService::WriteOther(size_t at, float e) {
       // swings past the start are cut by the elasticity.
       float swing = std::sin(2.0f * std::numbers::pi_v<float> * r.shapeA * e);
       if (swing < 0.0f) swing *= r.shapeB;
-      WriteTransform(h, glm::vec3(r.start + h.change * ((1.0f - e) * swing)));
+      WriteTransform(h, glm::vec3(r.start + change * ((1.0f - e) * swing)));
       break;
     }
     case Kind::Jump: {
-      glm::vec4 v = base + h.change * e;
+      glm::vec4 v = base + change * e;
       // The phase within the current hop, so every landing is exactly on the line.
       const float hops = r.shapeB * e;
       v.y += r.shapeA * std::sin(std::numbers::pi_v<float> * (hops - std::floor(hops)));
@@ -727,12 +768,16 @@ bool TweenService::EndLoops(Hot& h, Record& r, double& ended) {
   }
   // The loop the value now belongs to: a finished tween shows the end of its last.
   const double loop = done ? r.loops - 1 : r.loop;
-  h.reversed = r.loopType == LoopType::Yoyo && (static_cast<int64_t>(loop) & 1) != 0;
-  if (r.loopType == LoopType::Incremental) h.base = r.start + h.change * static_cast<float>(loop);
+  h.Set(kReversed, r.loopType == LoopType::Yoyo && (static_cast<int64_t>(loop) & 1) != 0);
+  if (r.loopType == LoopType::Incremental) {
+    const glm::vec4 base = r.start + glm::vec4(h.change, r.changeW) * static_cast<float>(loop);
+    h.base = glm::vec3(base);
+    r.baseW = base.w;
+  }
   return done;
 }
 
-[[gnu::always_inline]] inline void TweenService::Advance(size_t at) {
+[[gnu::always_inline]] inline bool TweenService::Advance(size_t at) {
   Hot& h = hot_[at];
   bool done = false;
   double ended = 0;
@@ -746,38 +791,51 @@ bool TweenService::EndLoops(Hot& h, Record& r, double& ended) {
     // Inside the loop t is in [0, 1) (less a hair of slack), so the curve is
     // read straight from the table: Evaluate's pinning is only for the ends.
     const auto t = static_cast<float>(h.elapsed * h.invDuration);
-    e = kEaseCurves[static_cast<size_t>(h.ease)](h.reversed ? 1.0f - t : t);
+    const float at = h.Has(kReversed) ? 1.0f - t : t;
+    e = h.ease == Ease::OutQuad ? OutQuadCurve(at) : kEaseCurves[static_cast<size_t>(h.ease)](at);
   } else {
-    e = h.reversed ? 0.0f : 1.0f;  // the pinned end of the loop
+    e = h.Has(kReversed) ? 0.0f : 1.0f;  // the pinned end of the loop
   }
-  const glm::vec3 v = glm::vec3(h.base) + glm::vec3(h.change) * e;
-  // Most tweens move a root object or a local position: straight to the store.
-  if (h.kind == Kind::LocalPosition || (h.kind == Kind::Position && h.root))
-    h.transform->SetLocalPosition(v);
-  else if (h.kind < Kind::Number)
-    WriteTransform(h, v);
-  else
+  bool outside = false;
+  // Most tweens move a root object or a local position: straight to the
+  // store, axis by axis, so the value never makes a trip through the stack.
+  if (h.kind == Kind::LocalPosition || (h.kind == Kind::Position && h.Has(kRoot))) {
+    h.transform->SetLocalPosition(
+        {h.base.x + h.change.x * e, h.base.y + h.change.y * e, h.base.z + h.change.z * e});
+  } else if (h.kind < Kind::Number) {
+    WriteTransform(h, glm::vec3(h.base) + glm::vec3(h.change) * e);
+  } else {
+    outside = h.kind == Kind::Number || h.kind == Kind::Float || h.kind == Kind::Vec4;
     WriteOther(at, e);
+  }
   const Hot& now = hot_[at];
-  if (now.hasUpdate || done || (ended > 0 && now.hasStep)) Notify(r ? *r : At(now.slot), ended, done);
+  // A loop end (r is set) or a callback every frame: the rest is in the Record.
+  if (r || now.Has(kCallsBack)) {
+    Record& rec = r ? *r : At(now.slot);
+    if (rec.hasUpdate || done || (ended > 0 && rec.hasStep)) {
+      Notify(rec, ended, done);
+      outside = true;
+    }
+  }
+  return outside;
 }
 
 void TweenService::Notify(Record& r, double loopsEnded, bool done) {
-  if (HotOf(r).killed) return;  // by a setter or number callback just now
-  if (HotOf(r).hasUpdate) {
+  if (HotOf(r).Has(kKilled)) return;  // by a setter or number callback just now
+  if (r.hasUpdate) {
     // Held aside while it runs, as it may replace itself through its handle.
     auto fn = std::move(r.onUpdate);
     const uint8_t sets = r.updateSets;
     fn();
     if (r.updateSets == sets) r.onUpdate = std::move(fn);
-    if (HotOf(r).killed) return;
+    if (HotOf(r).Has(kKilled)) return;
   }
-  for (double i = 0; i < loopsEnded && HotOf(r).hasStep; ++i) {
+  for (double i = 0; i < loopsEnded && r.hasStep; ++i) {
     auto fn = std::move(r.onStep);
     const uint8_t sets = r.stepSets;
     fn();
     if (r.stepSets == sets) r.onStep = std::move(fn);
-    if (HotOf(r).killed) return;
+    if (HotOf(r).Has(kKilled)) return;
   }
   if (done) {
     MarkKilled(r);  // before the callback: it may start tweens or kill this one

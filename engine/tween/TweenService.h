@@ -251,7 +251,8 @@ class TweenService : public EngineSystem {
   // grow the pool and move the array.
   bool Begin(size_t at, double dt);
   void Start(size_t at);
-  void Advance(size_t at);
+  // True when it ran outside code (a setter or a callback).
+  bool Advance(size_t at);
   bool EndLoops(Hot& h, Record& r, double& ended);
   void WriteTransform(const Hot& h, glm::vec3 value);
   void WriteOther(size_t at, float eased);

@@ -4,12 +4,21 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 
 void Canvas::VisitFields(FieldVisitor& v) {
   v.Field("referenceResolution", referenceResolution);
   v.Field("sortingOrder", sortingOrder);
+}
+
+void Canvas::OnEnable() {
+  if (auto* ui = GetEngine().FindSystem<UiSystem>()) ui->Enlist(this);
+}
+
+void Canvas::OnDisable() {
+  if (auto* ui = GetEngine().FindSystem<UiSystem>()) ui->Unlist(this);
 }
 
 glm::vec2 Canvas::ScreenSize() const { return GetEngine().GetInput().screenSize; }

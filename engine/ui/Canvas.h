@@ -20,6 +20,9 @@ class Canvas : public Component {
  public:
   ENG_TYPE(Canvas)
   void VisitFields(FieldVisitor& v) override;
+  // In and out of the UI system's list of canvases to draw.
+  void OnEnable() override;
+  void OnDisable() override;
 
   // Window pixels per reference unit; 1 for a window of no size.
   [[nodiscard]] float ScaleFactor() const;

@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -12,11 +14,19 @@ UiSystem* gCurrentUi = nullptr;
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {
+  enabled_.reserve(8);
   canvases_.reserve(8);
   sortedBy_.reserve(8);
   order_.reserve(256);
+  targets_.reserve(256);
   engine_.AddSystem(this);
   gCurrentUi = this;
+  // Canvases switched on before the system was made.
+  engine_.ForEachObject([this](GameObject& go) {
+    for (const auto& c : go.Components())
+      if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->IsActiveAndEnabled())
+        Enlist(canvas);
+  });
 }
 
 UiSystem::~UiSystem() {
@@ -26,11 +36,25 @@ UiSystem::~UiSystem() {
 
 UiSystem* UiSystem::Current() { return gCurrentUi; }
 
-void UiSystem::CollectCanvases(GameObject* go) {
-  if (!go->ActiveSelf() || go->DestroyPending()) return;
-  if (auto* canvas = go->GetComponent<Canvas>(); canvas && canvas->enabled()) canvases_.push_back(canvas);
-  for (GameObject* child : go->Children()) CollectCanvases(child);
+void UiSystem::Enlist(Canvas* canvas) {
+  if (std::find(enabled_.begin(), enabled_.end(), canvas) == enabled_.end()) enabled_.push_back(canvas);
+  builtVersion_ = ~uint64_t(0);
 }
+
+void UiSystem::Unlist(Canvas* canvas) {
+  std::erase(enabled_, canvas);
+  builtVersion_ = ~uint64_t(0);
+}
+
+namespace {
+// A canvas waiting to be destroyed, or under an object that is, draws no more.
+bool Leaving(const Canvas* c) {
+  if (c->DestroyPending()) return true;
+  for (const GameObject* g = c->gameObject(); g; g = g->Parent())
+    if (g->DestroyPending()) return true;
+  return false;
+}
+}  // namespace
 
 void UiSystem::AppendTree(GameObject* go) {
   if (!go->ActiveSelf() || go->DestroyPending()) return;
@@ -52,13 +76,21 @@ const std::vector<GameObject*>& UiSystem::DrawOrder() {
   builtVersion_ = engine_.HierarchyVersion();
   canvases_.clear();
   order_.clear();
-  for (GameObject* root : engine_.Roots()) CollectCanvases(root);
-  // Insertion sort: stable, so equal orders keep hierarchy order, and it needs
-  // no scratch buffer (std::stable_sort may allocate every frame).
+  for (Canvas* c : enabled_) {
+    // One canvas per object draws it (as a look for the object's canvas finds one).
+    const auto same = [c](const Canvas* o) { return o->gameObject() == c->gameObject(); };
+    if (!Leaving(c) && std::none_of(canvases_.begin(), canvases_.end(), same)) canvases_.push_back(c);
+  }
+  // Insertion sort by sorting order, then hierarchy order: a handful of
+  // canvases, and no scratch buffer (std::stable_sort may allocate every frame).
+  const auto before = [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->gameObject()->IsBefore(*b->gameObject());
+  };
   for (size_t i = 1; i < canvases_.size(); ++i) {
     Canvas* c = canvases_[i];
     size_t j = i;
-    for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+    for (; j > 0 && before(c, canvases_[j - 1]); --j) canvases_[j] = canvases_[j - 1];
     canvases_[j] = c;
   }
   sortedBy_.clear();
@@ -66,29 +98,33 @@ const std::vector<GameObject*>& UiSystem::DrawOrder() {
     sortedBy_.push_back(c->sortingOrder);
     AppendTree(c->gameObject());
   }
+  // What may take a press, found once per order: which components are on
+  // holds until the version moves; only their raycastTarget fields are read per frame.
+  targets_.clear();
+  for (size_t i = 0; i < order_.size(); ++i)
+    for (const auto& c : order_[i]->Components()) {
+      if (!c->IsActiveAndEnabled()) continue;
+      if (dynamic_cast<const Image*>(c.get()))
+        targets_.push_back({c.get(), uint32_t(i), Target::kImage});
+      else if (dynamic_cast<const Text*>(c.get()))
+        targets_.push_back({c.get(), uint32_t(i), Target::kText});
+      else if (dynamic_cast<const PointerHandler*>(c.get()))
+        targets_.push_back({c.get(), uint32_t(i), Target::kHandler});
+    }
   return order_;
 }
 
-bool UiSystem::IsRaycastTarget(const GameObject* go) {
-  for (const auto& c : go->Components()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    if (const auto* image = dynamic_cast<const Image*>(c.get())) {
-      if (image->raycastTarget) return true;
-    } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
-      if (text->raycastTarget) return true;
-    } else if (dynamic_cast<const PointerHandler*>(c.get())) {
-      return true;
-    }
-  }
-  return false;
-}
-
 GameObject* UiSystem::HitInOrder(glm::vec2 screen) const {
-  for (size_t i = order_.size(); i-- > 0;) {
-    GameObject* go = order_[i];
-    if (!IsRaycastTarget(go)) continue;
+  for (size_t k = targets_.size(); k-- > 0;) {
+    const Target& t = targets_[k];
+    const bool takes = t.kind == Target::kHandler ||
+                       (t.kind == Target::kImage ? static_cast<const Image*>(t.c)->raycastTarget
+                                                 : static_cast<const Text*>(t.c)->raycastTarget);
+    if (!takes) continue;
+    GameObject* go = order_[t.object];
     const std::optional<Rect> r = RectTransform::ScreenRectOf(go);
     if (r && r->Contains(screen)) return go;
+    while (k > 0 && targets_[k - 1].object == t.object) --k;  // the same rectangle
   }
   return nullptr;
 }

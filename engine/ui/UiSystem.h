@@ -78,15 +78,18 @@ class UiSystem : public EngineSystem {
   // the previous selection hears OnDeselect.
   void Select(Component* owner);
 
+  // Canvases tell the system as they are switched on and off, so the draw
+  // order is rebuilt from them alone, never from a walk of the whole scene.
+  void Enlist(Canvas* canvas);
+  void Unlist(Canvas* canvas);
+
   // Centre of an object's rectangle in window pixels; none without a rectangle.
   [[nodiscard]] static std::optional<glm::vec2> ScreenCentreOf(GameObject* go);
 
  private:
   [[nodiscard]] bool OrderIsCurrent() const;
-  void CollectCanvases(GameObject* go);
   void AppendTree(GameObject* go);
   [[nodiscard]] GameObject* HitInOrder(glm::vec2 screen) const;
-  [[nodiscard]] static bool IsRaycastTarget(const GameObject* go);
   // Nearest enabled handler at or above go, up to its canvas.
   [[nodiscard]] static PointerHandler* HandlerFor(GameObject* go, Component** owner);
   [[nodiscard]] PointerHandler* Live(const Ref<Component>& ref) const;
@@ -94,9 +97,18 @@ class UiSystem : public EngineSystem {
   void Release(glm::vec2 at);
 
   Engine& engine_;
-  std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> enabled_;   // every enabled canvas, in no order
+  std::vector<Canvas*> canvases_;  // those drawn, in draw order
   std::vector<GameObject*> order_;
   std::vector<int> sortedBy_;  // each canvas's sorting order when order_ was built
+  // The switched-on pictures, labels and handlers of order_'s objects, in its order.
+  struct Target {
+    enum Kind : uint8_t { kImage, kText, kHandler };
+    Component* c;
+    uint32_t object;  // in order_
+    Kind kind;
+  };
+  std::vector<Target> targets_;
   uint64_t builtVersion_ = ~uint64_t(0);
   Ref<Component> pressed_;
   Ref<Component> selected_;

@@ -12,7 +12,7 @@ Camera* Camera::Main() {
   // Called every frame by the renderer and the HUD: no lists, no allocation.
   if (GameObject* go = e->FindWithTag("MainCamera"))
     if (auto* c = go->GetComponent<Camera>(); c && c->IsActiveAndEnabled()) return c;
-  return e->FindObjectOfType<Camera>();
+  return static_cast<Camera*>(e->FirstListed(kTypeName));
 }
 
 glm::vec2 Camera::ScreenSize() const { return GetEngine().GetInput().screenSize; }

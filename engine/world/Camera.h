@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/scene/Component.h"
 
@@ -12,7 +13,8 @@ struct Ray {
 };
 
 // A perspective camera placed by its object; looks along the object's +z.
-// The main camera is the first active one tagged "MainCamera" (else any).
+// The main camera is the first active one tagged "MainCamera", else the
+// first enabled one in hierarchy order.
 class Camera : public Component {
  public:
   ENG_TYPE(Camera)
@@ -27,6 +29,8 @@ class Camera : public Component {
   }
 
   [[nodiscard]] static Camera* Main();
+  void OnEnable() override { GetEngine().List(kTypeName, this); }
+  void OnDisable() override { GetEngine().Unlist(kTypeName, this); }
 
   [[nodiscard]] glm::mat4 ViewMatrix() const;
   [[nodiscard]] glm::mat4 ProjectionMatrix() const;  // for the current screen size

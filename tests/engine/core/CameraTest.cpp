@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/world/Camera.h"
+#include "engine/world/Light.h"
 
 TEST(Camera, WorldToScreenAndBack) {
   eng::Engine engine;
@@ -49,4 +50,46 @@ TEST(Camera, ScreenToWorldPointInvertsWorldToScreen) {
     EXPECT_NEAR(back.y, c.screen.y, 0.05) << c.depth;
     EXPECT_NEAR(back.z, c.depth, 1e-3 * c.depth) << c.depth;
   }
+}
+
+// Without a tagged camera the main one is the first enabled camera in
+// hierarchy order, kept in a list as cameras come and go; lights the same.
+TEST(Camera, MainFallsBackToTheFirstEnabledCameraInTheWalk) {
+  eng::Engine engine;
+  eng::GameObject* holder = engine.CreateObject("Holder");
+  eng::GameObject* a = engine.CreateObject("A");
+  auto* ca = a->AddComponent<eng::Camera>();
+  auto* la = a->AddComponent<eng::Light>();
+  eng::GameObject* b = engine.CreateObject("B", holder);  // made last, first in the walk
+  auto* cb = b->AddComponent<eng::Camera>();
+  auto* lb = b->AddComponent<eng::Light>();
+  EXPECT_EQ(eng::Camera::Main(), cb);
+  EXPECT_EQ(engine.FirstListed(eng::Light::kTypeName), lb);
+  cb->SetEnabled(false);
+  lb->SetEnabled(false);
+  EXPECT_EQ(eng::Camera::Main(), ca);
+  EXPECT_EQ(engine.FirstListed(eng::Light::kTypeName), la);
+  cb->SetEnabled(true);
+  holder->SetActive(false);
+  EXPECT_EQ(eng::Camera::Main(), ca);
+  holder->SetActive(true);
+  EXPECT_EQ(eng::Camera::Main(), cb);
+  holder->SetParent(a);  // A, then its child Holder, then B
+  EXPECT_EQ(eng::Camera::Main(), ca);
+  holder->SetParent(nullptr);
+  EXPECT_EQ(eng::Camera::Main(), ca);  // the holder is the last root now
+  a->SetParent(holder);
+  EXPECT_EQ(eng::Camera::Main(), cb);
+  engine.Destroy(b);
+  EXPECT_EQ(eng::Camera::Main(), ca);  // waiting to be destroyed: already out
+  eng::GameObject* tagged = engine.CreateObject("Tagged");
+  tagged->SetTag("MainCamera");
+  auto* ct = tagged->AddComponent<eng::Camera>();
+  EXPECT_EQ(eng::Camera::Main(), ct);
+  engine.Step(1.0f / 60);
+  engine.Destroy(holder);
+  engine.Destroy(tagged);
+  engine.Step(1.0f / 60);
+  EXPECT_EQ(eng::Camera::Main(), nullptr);
+  EXPECT_EQ(engine.FirstListed(eng::Light::kTypeName), nullptr);
 }

@@ -117,5 +117,60 @@ TEST(TagIndex, LookupsFollowTagsActivationAndDestroys) {
   EXPECT_TRUE(engine.TaggedObjects("Nothing").empty());
 }
 
+// Depth-first order from parents and sibling keys alone: moves between
+// parents put an object last among its new siblings, whatever its age.
+TEST(HierarchyOrder, IsBeforeFollowsTheWalkAfterMoves) {
+  Engine engine;
+  GameObject* a = engine.CreateObject("a");
+  GameObject* a1 = engine.CreateObject("a1", a);
+  GameObject* a2 = engine.CreateObject("a2", a);
+  GameObject* a21 = engine.CreateObject("a21", a2);
+  GameObject* b = engine.CreateObject("b");
+  GameObject* b1 = engine.CreateObject("b1", b);
+  // The walk: a a1 a2 a21 b b1
+  const std::vector<GameObject*> walk = {a, a1, a2, a21, b, b1};
+  auto check = [](const std::vector<GameObject*>& order) {
+    for (size_t i = 0; i < order.size(); ++i)
+      for (size_t j = 0; j < order.size(); ++j)
+        EXPECT_EQ(order[i]->IsBefore(*order[j]), i < j) << order[i]->Name() << " / " << order[j]->Name();
+  };
+  check(walk);
+  a1->SetParent(a2);  // last under a2: a a2 a21 a1 b b1
+  check({a, a2, a21, a1, b, b1});
+  a->SetParent(nullptr);  // no move: already a root
+  b->SetParent(a21);      // a a2 a21 b b1 a1
+  check({a, a2, a21, b, b1, a1});
+  b->SetParent(nullptr);  // back among the roots, now after a: a a2 a21 a1 b b1
+  check({a, a2, a21, a1, b, b1});
+}
+
+// Freed objects leave places the list closes up later: walks skip them and
+// keep creation order either way, and references to them read none.
+TEST(ObjectList, FreeingKeepsOrderAcrossCloseUps) {
+  Engine engine;
+  std::vector<GameObject*> all;
+  for (int i = 0; i < 12; ++i) all.push_back(engine.CreateObject(std::to_string(i)));
+  auto names = [&] {
+    std::string out;
+    engine.ForEachObject([&](GameObject& go) { out += go.Name() + " "; });
+    return out;
+  };
+  Ref<GameObject> first(all[0]);
+  engine.Destroy(all[0]);  // one place empty: fewer than a quarter, left as it is
+  engine.Step(kDt);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(names(), "1 2 3 4 5 6 7 8 9 10 11 ");
+  EXPECT_EQ(engine.FindWithTag("Untagged"), all[1]);
+  GameObject* late = engine.CreateObject("late");
+  for (int i : {2, 5, 7}) engine.Destroy(all[size_t(i)]);  // now a third: closed up
+  engine.Step(kDt);
+  EXPECT_EQ(names(), "1 3 4 6 8 9 10 11 late ");
+  engine.Destroy(all[1]);
+  engine.Destroy(late);
+  engine.Step(kDt);
+  EXPECT_EQ(names(), "3 4 6 8 9 10 11 ");
+  EXPECT_EQ(engine.FindGameObjectsWithTag("Untagged").size(), 7u);
+}
+
 }  // namespace
 }  // namespace eng::test

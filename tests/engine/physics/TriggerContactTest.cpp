@@ -12,6 +12,20 @@ using ::testing::IsEmpty;
 
 using TriggerContact = PhysicsFixture;
 
+struct Silent : Component {
+  ENG_TYPE(Silent)
+  void Update() override {}
+};
+struct ExitOnly : Component {
+  ENG_TYPE(ExitOnly)
+  void OnTriggerExit(Collider*) override {}
+};
+struct FromExitOnly : ExitOnly {};
+// Read from the type: the dispatch skips components with no contact code.
+static_assert(!Component::HearsContacts<Silent>());
+static_assert(Component::HearsContacts<ExitOnly>());
+static_assert(Component::HearsContacts<FromExitOnly>());
+
 TEST_F(TriggerContact, BoxPassingThroughBoxBeginsLastsAndEndsOnBothSides) {
   GameObject* gate = Box("Gate", {0, 0, 0});
   GameObject* car = Box("Car", {0, 0, -3}, glm::vec3(1), false);  // a solid box meets a trigger

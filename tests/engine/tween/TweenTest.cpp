@@ -630,6 +630,32 @@ TEST_F(TweenTest, AccessorTweensDriveComponentValues) {
   EXPECT_FALSE(tweens.IsTweening(go));  // the component is the target, not its object
 }
 
+// A colour's fourth component follows every loop and speed rule the first three do.
+TEST_F(TweenTest, Vec4FourthComponentKeepsLoopAndSpeedRules) {
+  struct Case {
+    const char* name;
+    std::function<void(Tween)> shape;
+    float startAlpha, alphaAt1_5;
+  };
+  const Case cases[] = {
+      {"incremental loops carry on", [](Tween t) { t.SetLoops(2, LoopType::Incremental); }, 0, 3.0f},
+      {"a yoyo comes back", [](Tween t) { t.SetLoops(2, LoopType::Yoyo); }, 0, 1.0f},
+      {"speed measures all four", [](Tween t) { t.SetSpeedBased(); }, 0, 1.5f},  // 2 units at 1 a second
+      {"relative ends add to the start", [](Tween t) { t.SetRelative(); }, 1, 3.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TweenProbe* probe = engine.CreateObject("Tint")->AddComponent<TweenProbe>();
+    probe->color = {0, 0, 0, 0};
+    c.shape(tweens.Vec4<&TweenProbe::GetColor, &TweenProbe::SetColor>(probe, glm::vec4(0, 0, 0, 2), 1.0f)
+                .SetEase(Ease::Linear));
+    probe->color.a = c.startAlpha;  // read when it starts
+    Run(3, 0.5f);
+    EXPECT_NEAR(probe->color.a, c.alphaAt1_5, 1e-5f);
+    EXPECT_EQ(probe->color.r, 0.0f);
+  }
+}
+
 TEST_F(TweenTest, BadArgumentsAreReportedOrReadSensibly) {
   GameObject* go = engine.CreateObject("Bar");
   TweenProbe* probe = go->AddComponent<TweenProbe>();

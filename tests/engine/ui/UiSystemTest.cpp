@@ -214,5 +214,47 @@ TEST_F(UiPress, KeptDrawOrderFollowsEveryChangeOfTheTree) {
   EXPECT_EQ(names(), "UI C ");
 }
 
+// Canvases of one sorting order draw in hierarchy order, whichever was made or
+// switched on first, also for canvases enabled before the system existed.
+TEST_F(UiPress, CanvasesOfOneOrderDrawInHierarchyOrder) {
+  GameObject* p = MakeCanvas("P");
+  GameObject* holder = engine.CreateObject("Holder");
+  GameObject* q = MakeCanvas("Q", 0);
+  auto names = [](UiSystem& system) {
+    std::string out;
+    for (GameObject* go : system.DrawOrder()) out += go->Name() + " ";
+    return out;
+  };
+  EXPECT_EQ(names(ui), "UI P Q ");
+  p->SetParent(holder);  // the holder was made before Q
+  EXPECT_EQ(names(ui), "UI P Q ");
+  holder->SetParent(q);  // the holder is Q's now; P draws as its own root, after Q
+  EXPECT_EQ(names(ui), "UI Q Holder P ");
+  canvas->GetComponent<Canvas>()->SetEnabled(false);
+  canvas->GetComponent<Canvas>()->SetEnabled(true);  // switched on last, still first in the walk
+  EXPECT_EQ(names(ui), "UI Q Holder P ");
+  engine.Destroy(q->GetComponent<Canvas>());  // gone at once; P still draws as its own root
+  EXPECT_EQ(names(ui), "UI P ");
+  UiSystem late(engine);  // finds the canvases already on
+  EXPECT_EQ(names(late), "UI P ");
+}
+
+// Which widgets may take a press is kept with the draw order; a picture's
+// raycast switch is a plain field and counts from the next press on.
+TEST_F(UiPress, RaycastSwitchCountsAtOnceWithTheOrderKept) {
+  auto* button = Add<Button>(canvas, "B", {100, 100, 300, 100});
+  ClickCounter counter(button);
+  auto* cover = Add<Image>(canvas, "Cover", {0, 0, 600, 600});
+  Tap({200, 150});
+  EXPECT_EQ(counter.clicks, 0);  // swallowed by the cover
+  cover->raycastTarget = false;
+  Tap({200, 150});
+  EXPECT_EQ(counter.clicks, 1);
+  cover->raycastTarget = true;
+  Tap({200, 150});
+  EXPECT_EQ(counter.clicks, 1);
+  EXPECT_TRUE(ui.IsPointerOverUi());
+}
+
 }  // namespace
 }  // namespace eng::test
