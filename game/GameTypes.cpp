@@ -16,6 +16,7 @@
 #include "game/core/UpgradeVariable.h"
 #include "game/juice/JuiceTypes.h"
 #include "game/makeover/MakeoverTypes.h"
+#include "game/modes/arcade_idle/ArcadeIdleTypes.h"
 #include "game/modes/merge_gate/MergeGateTypes.h"
 #include "game/pistons/PistonTypes.h"
 #include "game/race/RaceTypes.h"
@@ -90,6 +91,7 @@ void RegisterGameTypes(eng::TypeRegistry& r) {
   r.RegisterComponent<SafeAreaFitter>();
   r.RegisterComponent<LevelSliderController>();
   RegisterMakeoverTypes(r);
+  RegisterArcadeIdleTypes(r);
   RegisterMergeGateTypes(r);
   RegisterPistonTypes(r);
   RegisterRaceTypes(r);
