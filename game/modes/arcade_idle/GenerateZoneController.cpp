@@ -1,5 +1,6 @@
 #include "game/modes/arcade_idle/GenerateZoneController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -36,6 +37,10 @@ void GenerateZoneController::VisitFields(eng::FieldVisitor& v) {
 
 void GenerateZoneController::Start() {
   resourceBuildingZoneResources.clear();
+  // Room for every item the building will take, so deliveries do not allocate.
+  size_t total = 0;
+  for (auto& e : neededResources) total += size_t(std::max(0, e.need));
+  resourceBuildingZoneResources.reserve(total);
   AdjustNeededResources();
 }
 
