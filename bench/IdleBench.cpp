@@ -150,7 +150,8 @@ void BM_IdleCrowdedFrame(benchmark::State& state) {
     g.engine.Step(kDt);
     g.engine.GetInput().QueuePointerMove(centre + glm::vec2(400, 0));
   }
-  g.Seconds(0.5f);
+  // Past the ring (1.5 s) and the first hand-over: the routine is running.
+  g.Seconds(2);
   const size_t before = gAllocations;
   size_t frames = 0;
   for (auto _ : state) {
