@@ -3,6 +3,7 @@
 # idle_mode.sh: the forest's ring part-way down, the character carrying a full
 # stack under its MAX label, the cabin's floor label beside its delivered
 # logs, and the level-completed screen. Each picture must show its moment.
+# At 30 frames a second, so the window run stays short.
 set -euo pipefail
 BIN=$1
 SRC=$2
@@ -13,19 +14,19 @@ import json, sys
 d = sys.argv[1]
 stick = "UI/GamePlayPanel/HUD/Joystick"
 print(json.dumps([
-    {"frame": 10, "press": "UI/StartPanel"},
-    {"frame": 20, "pointer": "down", "at": stick},
-    {"frame": 21, "pointer": "held", "at": stick, "dx": 0, "dy": 300},
-    {"frame": 80, "pointer": "up", "at": stick},
-    {"frame": 330, "pointer": "down", "at": stick},
-    {"frame": 331, "pointer": "held", "at": stick, "dx": 0, "dy": -300},
-    {"frame": 450, "pointer": "up", "at": stick},
-    {"frame": 115, "screenshot": d + "/ring.png"},
-    {"frame": 320, "screenshot": d + "/carry.png"},
-    {"frame": 540, "screenshot": d + "/deliver.png"},
-    {"frame": 700, "screenshot": d + "/done.png"}]))
+    {"frame": 5, "press": "UI/StartPanel"},
+    {"frame": 10, "pointer": "down", "at": stick},
+    {"frame": 11, "pointer": "held", "at": stick, "dx": 0, "dy": 300},
+    {"frame": 40, "pointer": "up", "at": stick},
+    {"frame": 165, "pointer": "down", "at": stick},
+    {"frame": 166, "pointer": "held", "at": stick, "dx": 0, "dy": -300},
+    {"frame": 225, "pointer": "up", "at": stick},
+    {"frame": 57, "screenshot": d + "/ring.png"},
+    {"frame": 160, "screenshot": d + "/carry.png"},
+    {"frame": 270, "screenshot": d + "/deliver.png"},
+    {"frame": 350, "screenshot": d + "/done.png"}]))
 PY
-"$BIN" --game arcade-idle --dt 0.0166667 --frames 701 --set render.pacing=false --save-dir "$D/save" \
+"$BIN" --game arcade-idle --dt 0.0333333 --frames 351 --set render.pacing=false --save-dir "$D/save" \
   --script "$D/shots.json" --dump-state "$D/state.json" 2>"$D/err.txt"
 [ -n "${IDLE_SHOTS_OUT:-}" ] && cp "$D"/{ring,carry,deliver,done}.png "$IDLE_SHOTS_OUT"/
 APP_TESTS="$SRC/tests/app" python3 - "$D" <<'PY'
@@ -37,8 +38,10 @@ state = json.load(open(d + "/state.json"))
 assert state["screen"] == "LevelCompletedPanel", state["screen"]
 assert not [l for l in state["log"] if l.startswith("ERROR: ") or "GL error" in l], state["log"]
 
+pictures = {n: read_png(f"{d}/{n}.png") for n in ("ring", "carry", "deliver", "done")}
+
 def count(name, test, x0=0, y0=0, x1=720, y1=1280):
-    w, h, px = read_png(f"{d}/{name}.png")
+    w, h, px = pictures[name]
     return sum(1 for x in range(x0, min(x1, w), 2) for y in range(y0, min(y1, h), 2) if test(px(x, y)))
 
 white = lambda p: min(p[:3]) > 225
