@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenService.h"
 #include "game/modes/arcade_idle/ArcadeIdleGameController.h"
@@ -28,6 +29,8 @@ void GenerateZoneController::VisitFields(eng::FieldVisitor& v) {
   }
   v.Field("neededResources", kinds);
   v.Field("needs", needs);
+  // Uneven lists are evened out (missing counts are 0) and reported on the first frame.
+  unevenNeeds_ = kinds.size() != needs.size();
   neededResources.resize(std::max(kinds.size(), needs.size()));
   for (size_t i = 0; i < neededResources.size(); ++i) {
     neededResources[i].resource = i < kinds.size() ? kinds[i] : nullptr;
@@ -36,6 +39,9 @@ void GenerateZoneController::VisitFields(eng::FieldVisitor& v) {
 }
 
 void GenerateZoneController::Start() {
+  if (unevenNeeds_)
+    eng::Log::Error("GenerateZoneController on " + gameObject()->Path() +
+                    ": neededResources and needs differ in length; a missing count is 0.");
   resourceBuildingZoneResources.clear();
   // Room for every item the building will take, so deliveries do not allocate.
   size_t total = 0;

@@ -43,6 +43,7 @@ class GenerateZoneController : public ZoneController {
   void ArrangePositions();
   void Landed(eng::GameObject* item);
   void ShowNeed(size_t entry);
+  bool unevenNeeds_ = false;
 };
 
 }  // namespace game

@@ -267,6 +267,19 @@ TEST_F(ArcadeIdle, FaultyContentIsReportedAndPlayable) {
   Seconds(0.5f);
   EXPECT_TRUE(PanelManager::IsPanelActive<LevelCompletedPanel>());
 
+  // Needs listed unevenly: the missing count is 0, said once.
+  controllerFields = IdleFixture::kTimings + R"(, "buildingTargets": ["Consumer"])";
+  consumerFields = R"(, "neededResources": ["Wood", "Stone"], "needs": [2])";
+  Build();
+  EXPECT_EQ(
+      Errors(),
+      "GenerateZoneController on Consumer: neededResources and needs differ in length; a missing count is "
+      "0.\n");
+  ASSERT_EQ(Consumer()->neededResources.size(), 2u);
+  EXPECT_EQ(Consumer()->neededResources[1].need, 0);
+  EXPECT_EQ(Consumer()->neededResourcesTexts[1]->text, "Stone 0");
+  consumerFields = R"(, "neededResources": ["Wood"], "needs": [1])";
+
   // A ring speed of 0 would never run down: it empties at once.
   controllerFields = R"(, "zoneFillSpeed": 0, "resourceCreationTime": 0.5, "resourceCollectTime": 0.2,
       "buildingTargets": ["Consumer"])";

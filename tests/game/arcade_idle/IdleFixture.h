@@ -19,8 +19,9 @@ namespace game::test {
 struct IdleFixture : GameFixture {
   // Extra controller fields, producer and consumer fields (each text starting
   // with a comma); extra root objects (starting with a comma).
-  std::string controllerFields = R"(, "zoneFillSpeed": 360, "resourceCreationTime": 0.5,
-      "resourceCollectTime": 0.2, "buildingTargets": ["Consumer"])";
+  static inline const std::string kTimings =
+      R"(, "zoneFillSpeed": 360, "resourceCreationTime": 0.5, "resourceCollectTime": 0.2)";
+  std::string controllerFields = kTimings + R"(, "buildingTargets": ["Consumer"])";
   std::string playerFields = R"(, "maxResourceCapacity": 3)";
   std::string producerFields = R"(, "totalCapacity": 4)";
   std::string consumerFields = R"(, "neededResources": ["Wood"], "needs": [2])";
