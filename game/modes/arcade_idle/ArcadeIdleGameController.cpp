@@ -23,6 +23,8 @@ void ArcadeIdleGameController::Awake() {
 }
 
 void ArcadeIdleGameController::Start() {
+  GameController::Start();
+  if (IsDuplicate()) return;
   const std::string self = gameObject()->Path();
   for (auto& target : buildingTargets)
     if (target && !target->GetComponent<GenerateZoneController>())
