@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The arcade idle level played by the joystick: up into the forest, wait for
 # the ring and four logs, down into the cabin; the cabin's needs reach 0 and
-# the level completes. A next-level then lands in "Level 2".
+# the level completes. A next-level then lands in "Level 2", which plays through too.
 set -euo pipefail
 BIN=$1
 D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
@@ -23,6 +23,28 @@ print(json.dumps(json.load(open(sys.argv[1])) + [{"frame": 1400, "command": "nex
 PY
 "$BIN" --game arcade-idle --headless --frames 1500 --save-dir "$D/b" --script "$D/next.json" --dump-state "$D/b.json" \
   2>/dev/null
+# Level 2 by the same stick: five stones from the quarry, three to the tower and
+# two to the cabin, then wood from the forest to the cabin; both buildings done.
+python3 - > "$D/level2.json" <<'PY'
+import json, math
+stick = "UI/GamePlayPanel/HUD/Joystick"
+entries = [{"frame": 10, "press": "UI/StartPanel"}]
+def walk(dx, dz, start):  # full deflection along (dx, dz) at 6 units a second
+    n = math.hypot(dx, dz)
+    end = start + 1 + round(n / 6 * 60)
+    entries.extend([{"frame": start, "pointer": "down", "at": stick},
+                    {"frame": start + 1, "pointer": "held", "at": stick, "dx": round(300 * dx / n), "dy": round(300 * dz / n)},
+                    {"frame": end, "pointer": "up", "at": stick}])
+    return end
+f = walk(4, 6, 20) + 300
+f = walk(0, -12, f) + 180
+f = walk(-8, 0, f) + 150
+f = walk(0, 12, f) + 200
+walk(0, -12, f)
+print(json.dumps(entries))
+PY
+"$BIN" --game arcade-idle --scene "Level 2" --headless --frames 1900 --save-dir "$D/c" --script "$D/level2.json" \
+  --dump-state "$D/c.json" --dump-fields GenerateZoneController 2>/dev/null
 python3 - "$D" <<'PY'
 import json, sys
 a = json.load(open(sys.argv[1] + "/a.json"))
@@ -43,5 +65,11 @@ assert not [l for l in log if "ERROR: " in l], [l for l in log if "ERROR: " in l
 b = json.load(open(sys.argv[1] + "/b.json"))
 assert b["scene"] == "Level 2", b["scene"]
 assert not [l for l in b["log"] if "ERROR: " in l], b["log"]
+c = json.load(open(sys.argv[1] + "/c.json"))
+assert c["scene"] == "Level 2" and c["screen"] == "LevelCompletedPanel", (c["scene"], c["screen"])
+needs = {o["path"]: o["fields"]["GenerateZoneController"]["needs"] for o in c["objects"]
+         if "GenerateZoneController" in o.get("fields", {})}
+assert needs == {"Cabin": [0, 0], "Tower": [0]}, needs
+assert not [l for l in c["log"] if "ERROR: " in l], c["log"]
 print("idle mode ok")
 PY
