@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -29,6 +30,10 @@ class ArcadeIdleResources : public eng::Asset {
   float resourceHeight = 0.5f;
   glm::vec3 resourceScale{1.0f};
 };
+
+// Stacks keep room for up to this many items up front, so steady frames do not
+// allocate; a larger count in content grows them as it fills instead.
+inline constexpr size_t kMostReservedItems = 4096;
 
 // An item on a stack with the kind it is.
 struct ResourceItem {

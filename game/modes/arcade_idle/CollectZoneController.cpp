@@ -26,7 +26,7 @@ void CollectZoneController::VisitFields(eng::FieldVisitor& v) {
 
 void CollectZoneController::Start() {
   createdResources.clear();
-  createdResources.reserve(size_t(std::max(0, totalCapacity)));
+  createdResources.reserve(std::min(size_t(std::max(0, totalCapacity)), kMostReservedItems));
   StartRoutine(Produce());
   if (resourceTextField && resourceData) resourceTextField->text = resourceData->resourceString;
 }

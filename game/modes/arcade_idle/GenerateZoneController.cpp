@@ -46,7 +46,7 @@ void GenerateZoneController::Start() {
   // Room for every item the building will take, so deliveries do not allocate.
   size_t total = 0;
   for (auto& e : neededResources) total += size_t(std::max(0, e.need));
-  resourceBuildingZoneResources.reserve(total);
+  resourceBuildingZoneResources.reserve(std::min(total, kMostReservedItems));
   AdjustNeededResources();
 }
 

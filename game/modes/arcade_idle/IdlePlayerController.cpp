@@ -1,5 +1,7 @@
 #include "game/modes/arcade_idle/IdlePlayerController.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -43,7 +45,7 @@ void IdlePlayerController::Start() {
     rb->constraints = rb->constraints | eng::RigidbodyConstraints::FreezePositionY |
                       eng::RigidbodyConstraints::FreezeRotation;
   collectedResources.clear();
-  collectedResources.reserve(size_t(std::max(0, Capacity())));
+  collectedResources.reserve(std::min(size_t(Capacity()), kMostReservedItems));
 }
 
 void IdlePlayerController::SetGameplayPanelVariable() {
@@ -59,7 +61,9 @@ void IdlePlayerController::UnsetGameplayPanelVariable() {
 }
 
 int IdlePlayerController::Capacity() const {
-  return std::isfinite(maxResourceCapacity) ? int(std::floor(maxResourceCapacity)) : 0;
+  if (!(maxResourceCapacity > 0)) return 0;  // NaN too
+  const double whole = std::floor(double(maxResourceCapacity));
+  return whole >= double(INT_MAX) ? INT_MAX : int(whole);
 }
 
 bool IdlePlayerController::isAvailableForResource() const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,19 @@ TEST_F(ArcadeIdle, FaultyContentIsReportedAndPlayable) {
   ASSERT_EQ(Consumer()->neededResources.size(), 2u);
   EXPECT_EQ(Consumer()->neededResources[1].need, 0);
   EXPECT_EQ(Consumer()->neededResourcesTexts[1]->text, "Stone 0");
+  consumerFields = R"(, "neededResources": ["Wood"], "needs": [1])";
+
+  // Counts far beyond any play: no overflow, no huge reservation up front.
+  playerFields = R"(, "maxResourceCapacity": 1e30)";
+  producerFields = R"(, "totalCapacity": 2147483647)";
+  consumerFields = R"(, "neededResources": ["Wood"], "needs": [2147483647])";
+  Build();
+  EXPECT_EQ(Player()->Capacity(), INT_MAX);
+  EXPECT_EQ(Errors(), "");
+  Seconds(2);
+  EXPECT_EQ(Producer()->createdResources.size(), 2u);
+  playerFields = R"(, "maxResourceCapacity": 3)";
+  producerFields = R"(, "totalCapacity": 4)";
   consumerFields = R"(, "neededResources": ["Wood"], "needs": [1])";
 
   // A ring speed of 0 would never run down: it empties at once.
