@@ -2,7 +2,8 @@
 // 40 items, the character carrying 30 and a building that has taken 200.
 // Goal: one engine step (physics, zones, routines, tweens) at most 0.5 ms, and
 // no heap allocation in frames in which no item is made. Arg 0: the character
-// walks into a wall; arg 1: it stands in the building handing items over.
+// walks into a wall; arg 1: it stands in the building handing items over;
+// arg 2: it stands, empty-handed, in a producer that refills every 0.05 s.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -107,8 +108,8 @@ struct Game {
     eng::GameObject* go = engine.Find(path);
     return go ? go->GetComponent<T>() : nullptr;
   }
-  // The crowded state: producers full, 30 carried, 200 delivered, all settled.
-  void Fill() {
+  // The crowded state: producers full, 30 carried (or none), 200 delivered, all settled.
+  void Fill(bool carry) {
     game::PanelManager::ShowPanel<game::GamePlayPanel>(false, true);
     auto* player = Find<game::IdlePlayerController>("Player");
     auto* cabin = Find<game::GenerateZoneController>("Cabin");
@@ -118,7 +119,8 @@ struct Game {
       player->GetResource(engine.Instantiate("Log", glm::vec3(0)), wood);
       player->RequestResource(cabin);
     }
-    for (int i = 0; i < 30; ++i) player->GetResource(engine.Instantiate("Log", glm::vec3(0)), wood);
+    for (int i = 0; i < (carry ? 30 : 0); ++i)
+      player->GetResource(engine.Instantiate("Log", glm::vec3(0)), wood);
     Seconds(4);
     for (int i = 0; i < 6; ++i)
       if (engine.Find("Producer " + std::to_string(i) + "/Items")->ChildCount() != 40) std::abort();
@@ -136,12 +138,23 @@ struct Game {
   std::unique_ptr<CrowdedSource> source;
 };
 
+// Items under the producers' item parents: a frame that changes it made one.
+size_t ProducerItems(eng::Engine& engine) {
+  size_t n = 0;
+  for (int i = 0; i < 6; ++i) n += engine.Find("Producer " + std::to_string(i) + "/Items")->ChildCount();
+  return n;
+}
+
 void BM_IdleCrowdedFrame(benchmark::State& state) {
   Game g;
-  g.Fill();
-  const bool handOver = state.range(0) != 0;
-  if (handOver) {
+  const int mode = int(state.range(0));
+  g.Fill(mode != 2);
+  if (mode == 1) {
     g.engine.Find("Player")->GetTransform().SetPosition({0, 0, -6});
+  } else if (mode == 2) {
+    // Standing in a producer that refills as fast as it is emptied.
+    g.engine.Find("Player")->GetTransform().SetPosition(
+        g.engine.Find("Producer 0")->GetTransform().Position());
   } else {
     // Full deflection to the right, held: the east wall stops the walk.
     auto* panel = game::PanelManager::GetPanel<game::GamePlayPanel>();
@@ -152,16 +165,24 @@ void BM_IdleCrowdedFrame(benchmark::State& state) {
   }
   // Past the ring (1.5 s) and the first hand-over: the routine is running.
   g.Seconds(2);
-  const size_t before = gAllocations;
-  size_t frames = 0;
+  size_t allocs = 0, makingFrames = 0, strayAllocs = 0;
   for (auto _ : state) {
+    const size_t items = ProducerItems(g.engine), before = gAllocations;
     const auto t0 = std::chrono::steady_clock::now();
     g.engine.Step(kDt);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    ++frames;
+    const size_t made = gAllocations - before;
+    allocs += made;
+    if (ProducerItems(g.engine) > items)
+      ++makingFrames;
+    else
+      strayAllocs += made;
   }
   auto* player = g.Find<game::IdlePlayerController>("Player");
-  state.counters["allocs"] = static_cast<double>(gAllocations - before);
+  state.counters["allocs"] = static_cast<double>(allocs);
+  // Allocations in frames in which no item was made: the goal is none.
+  state.counters["stray_allocs"] = static_cast<double>(strayAllocs);
+  state.counters["making_frames"] = static_cast<double>(makingFrames);
   state.counters["carried"] = static_cast<double>(player->collectedResources.size());
   state.counters["delivered"] = static_cast<double>(
       g.Find<game::GenerateZoneController>("Cabin")->resourceBuildingZoneResources.size());
@@ -170,6 +191,7 @@ void BM_IdleCrowdedFrame(benchmark::State& state) {
 BENCHMARK(BM_IdleCrowdedFrame)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Iterations(420)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -27,6 +27,9 @@ void CollectZoneController::VisitFields(eng::FieldVisitor& v) {
 void CollectZoneController::Start() {
   createdResources.clear();
   createdResources.reserve(std::min(size_t(std::max(0, totalCapacity)), kMostReservedItems));
+  if (createdResorucesParent)
+    createdResorucesParent->ReserveChildren(createdResorucesParent->ChildCount() +
+                                            createdResources.capacity());
   StartRoutine(Produce());
   if (resourceTextField && resourceData) resourceTextField->text = resourceData->resourceString;
 }

@@ -47,6 +47,9 @@ void GenerateZoneController::Start() {
   size_t total = 0;
   for (auto& e : neededResources) total += size_t(std::max(0, e.need));
   resourceBuildingZoneResources.reserve(std::min(total, kMostReservedItems));
+  if (creationZoneTarget)
+    creationZoneTarget->ReserveChildren(creationZoneTarget->ChildCount() +
+                                        resourceBuildingZoneResources.capacity());
   AdjustNeededResources();
 }
 

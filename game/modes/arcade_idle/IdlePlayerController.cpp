@@ -46,6 +46,7 @@ void IdlePlayerController::Start() {
                       eng::RigidbodyConstraints::FreezeRotation;
   collectedResources.clear();
   collectedResources.reserve(std::min(size_t(Capacity()), kMostReservedItems));
+  if (collectedResourceTarget) collectedResourceTarget->ReserveChildren(collectedResources.capacity());
 }
 
 void IdlePlayerController::SetGameplayPanelVariable() {
