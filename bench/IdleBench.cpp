@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -166,11 +167,14 @@ void BM_IdleCrowdedFrame(benchmark::State& state) {
   // Past the ring (1.5 s) and the first hand-over: the routine is running.
   g.Seconds(2);
   size_t allocs = 0, makingFrames = 0, strayAllocs = 0;
+  double slowest = 0;  // the goal is per frame, so the worst one counts
   for (auto _ : state) {
     const size_t items = ProducerItems(g.engine), before = gAllocations;
     const auto t0 = std::chrono::steady_clock::now();
     g.engine.Step(kDt);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+    slowest = std::max(slowest, seconds);
     const size_t made = gAllocations - before;
     allocs += made;
     if (ProducerItems(g.engine) > items)
@@ -183,6 +187,7 @@ void BM_IdleCrowdedFrame(benchmark::State& state) {
   // Allocations in frames in which no item was made: the goal is none.
   state.counters["stray_allocs"] = static_cast<double>(strayAllocs);
   state.counters["making_frames"] = static_cast<double>(makingFrames);
+  state.counters["slowest_us"] = slowest * 1e6;
   state.counters["carried"] = static_cast<double>(player->collectedResources.size());
   state.counters["delivered"] = static_cast<double>(
       g.Find<game::GenerateZoneController>("Cabin")->resourceBuildingZoneResources.size());
