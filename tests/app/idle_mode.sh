@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The arcade idle level played by the joystick: up into the forest, wait for
 # the ring and four logs, down into the cabin; the cabin's needs reach 0 and
-# the level completes. A next-level then lands in "Level 2", which plays through too.
+# the level completes. A next-level then lands in "Level 2", which plays through
+# too; and a walk into the south wall stops there.
 set -euo pipefail
 BIN=$1
 D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
@@ -45,6 +46,14 @@ print(json.dumps(entries))
 PY
 "$BIN" --game arcade-idle --scene "Level 2" --headless --frames 1900 --save-dir "$D/c" --script "$D/level2.json" \
   --dump-state "$D/c.json" --dump-fields GenerateZoneController 2>/dev/null
+# Held down for 4 s from the start: the south wall stops the character.
+cat > "$D/wall.json" <<'J'
+[{"frame": 10, "press": "UI/StartPanel"},
+ {"frame": 20, "pointer": "down", "at": "UI/GamePlayPanel/HUD/Joystick"},
+ {"frame": 21, "pointer": "held", "at": "UI/GamePlayPanel/HUD/Joystick", "dx": 0, "dy": -300}]
+J
+"$BIN" --game arcade-idle --headless --frames 260 --save-dir "$D/d" --script "$D/wall.json" --dump-state "$D/d.json" \
+  2>/dev/null
 python3 - "$D" <<'PY'
 import json, sys
 a = json.load(open(sys.argv[1] + "/a.json"))
@@ -71,5 +80,9 @@ needs = {o["path"]: o["fields"]["GenerateZoneController"]["needs"] for o in c["o
          if "GenerateZoneController" in o.get("fields", {})}
 assert needs == {"Cabin": [0, 0], "Tower": [0]}, needs
 assert not [l for l in c["log"] if "ERROR: " in l], c["log"]
+d = json.load(open(sys.argv[1] + "/d.json"))
+player = next(o for o in d["objects"] if o["path"] == "Player")
+# The wall's inner face is at z = -12, the character's body 0.45 from its middle.
+assert -11.7 < player["position"][2] < -11.3 and abs(player["position"][0]) < 1e-3, player["position"]
 print("idle mode ok")
 PY
