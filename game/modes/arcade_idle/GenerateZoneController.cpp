@@ -104,7 +104,10 @@ void GenerateZoneController::PlaceNewItem(const ResourceItem& resourceTuple) {
   for (auto& e : neededResources)
     if (e.resource.get() == resourceTuple.resource.get() && e.need > 0) --e.need;
   eng::GameObject* item = resourceTuple.item.get();
-  if (!item) return;
+  if (!item) {  // already gone: nothing to fly, it counts at once
+    Landed(resourceTuple.resource.get());
+    return;
+  }
   eng::GameObject* target = creationZoneTarget ? creationZoneTarget.get() : gameObject();
   item->SetParent(target);
   const float time = ArcadeIdleGameController::CollectTime();
@@ -112,17 +115,20 @@ void GenerateZoneController::PlaceNewItem(const ResourceItem& resourceTuple) {
     tweens->LocalRotate(item->GetTransform(), glm::vec3(0), time);
     tweens->Move(item->GetTransform(), target->GetTransform().Position(), time)
         .SetOwner(this)
-        .OnComplete([this, item] { Landed(item); });
+        .OnComplete([this, item] { Landed(KindOf(item)); });
   } else {
-    Landed(item);
+    Landed(resourceTuple.resource.get());
   }
   ArrangePositions();
 }
 
-void GenerateZoneController::Landed(eng::GameObject* item) {
-  const ArcadeIdleResources* kind = nullptr;
+const ArcadeIdleResources* GenerateZoneController::KindOf(const eng::GameObject* item) const {
   for (auto& r : resourceBuildingZoneResources)
-    if (r.item.get() == item) kind = r.resource.get();
+    if (r.item.get() == item) return r.resource.get();
+  return nullptr;
+}
+
+void GenerateZoneController::Landed(const ArcadeIdleResources* kind) {
   for (size_t i = 0; i < neededResources.size(); ++i)
     if (neededResources[i].resource.get() == kind) ShowNeed(i);
   if (ArcadeIdleGameController::instance) ArcadeIdleGameController::instance->CheckBuildings();

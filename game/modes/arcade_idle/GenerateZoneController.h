@@ -41,7 +41,9 @@ class GenerateZoneController : public ZoneController {
  private:
   void AdjustNeededResources();
   void ArrangePositions();
-  void Landed(eng::GameObject* item);
+  // A delivered item of this kind has arrived: its labels, then the completion check.
+  void Landed(const ArcadeIdleResources* kind);
+  [[nodiscard]] const ArcadeIdleResources* KindOf(const eng::GameObject* item) const;
   void ShowNeed(size_t entry);
   bool unevenNeeds_ = false;
 };

@@ -268,6 +268,13 @@ TEST_F(ArcadeIdle, FaultyContentIsReportedAndPlayable) {
   Seconds(0.5f);
   EXPECT_TRUE(PanelManager::IsPanelActive<LevelCompletedPanel>());
 
+  // An item destroyed on its way still counts, and the building completes.
+  controllerFields = IdleFixture::kTimings + R"(, "buildingTargets": ["Consumer"])";
+  Build();
+  Consumer()->PlaceNewItem({nullptr, content->GetAsset<ArcadeIdleResources>("Wood")});
+  EXPECT_EQ(Consumer()->neededResourcesTexts[0]->text, "Wood 0");
+  EXPECT_TRUE(PanelManager::IsPanelActive<LevelCompletedPanel>());
+
   // Needs listed unevenly: the missing count is 0, said once.
   controllerFields = IdleFixture::kTimings + R"(, "buildingTargets": ["Consumer"])";
   consumerFields = R"(, "neededResources": ["Wood", "Stone"], "needs": [2])";
