@@ -3,7 +3,8 @@
 # idle_mode.sh: the forest's ring part-way down, the character carrying a full
 # stack under its MAX label, the cabin's floor label beside its delivered
 # logs, and the level-completed screen. Each picture must show its moment.
-# At 30 frames a second, so the window run stays short.
+# At 30 frames a second, so the window run stays short. IDLE_SHOTS_OUT=DIR keeps
+# the pictures (docs/screenshots/idle-*.png were taken so).
 set -euo pipefail
 BIN=$1
 SRC=$2
@@ -28,7 +29,7 @@ print(json.dumps([
 PY
 "$BIN" --game arcade-idle --dt 0.0333333 --frames 351 --set render.pacing=false --save-dir "$D/save" \
   --script "$D/shots.json" --dump-state "$D/state.json" 2>"$D/err.txt"
-[ -n "${IDLE_SHOTS_OUT:-}" ] && cp "$D"/{ring,carry,deliver,done}.png "$IDLE_SHOTS_OUT"/
+if [ -n "${IDLE_SHOTS_OUT:-}" ]; then cp "$D"/{ring,carry,deliver,done}.png "$IDLE_SHOTS_OUT"/; fi
 APP_TESTS="$SRC/tests/app" python3 - "$D" <<'PY'
 import json, os, sys
 sys.path.insert(0, os.environ["APP_TESTS"])
