@@ -2,7 +2,7 @@
 # The arcade idle level played by the joystick: up into the forest, wait for
 # the ring and four logs, down into the cabin; the cabin's needs reach 0 and
 # the level completes. A next-level then lands in "Level 2", which plays through
-# too; and a walk into the south wall stops there.
+# too; a walk into the south wall stops there; and the autoplay bot plays on.
 set -euo pipefail
 BIN=$1
 D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
@@ -54,6 +54,8 @@ cat > "$D/wall.json" <<'J'
 J
 "$BIN" --game arcade-idle --headless --frames 260 --save-dir "$D/d" --script "$D/wall.json" --dump-state "$D/d.json" \
   2>/dev/null
+# The autoplay bot (what play.sh runs without a display) plays both levels through.
+"$BIN" --game arcade-idle --headless --autoplay --frames 3000 --save-dir "$D/e" --dump-state "$D/e.json" 2>/dev/null
 python3 - "$D" <<'PY'
 import json, sys
 a = json.load(open(sys.argv[1] + "/a.json"))
@@ -84,5 +86,9 @@ d = json.load(open(sys.argv[1] + "/d.json"))
 player = next(o for o in d["objects"] if o["path"] == "Player")
 # The wall's inner face is at z = -12, the character's body 0.45 from its middle.
 assert -11.7 < player["position"][2] < -11.3 and abs(player["position"][0]) < 1e-3, player["position"]
+e = json.load(open(sys.argv[1] + "/e.json"))
+for line in ["Hollin Level Completed: Level1", "Hollin Level Completed: Level2"]:
+    assert line in e["log"], (line, e["log"])
+assert not [l for l in e["log"] if "ERROR: " in l], e["log"]
 print("idle mode ok")
 PY
