@@ -57,6 +57,13 @@ void GenerateZoneController::AdjustNeededResources() {
   neededResourcesTexts.assign(neededResources.size(), nullptr);
   if (!creationZoneTextField) return;
   eng::GameObject& original = *creationZoneTextField->gameObject();
+  // A label holding a building (this one, say) would copy that building, which
+  // copies again on its first frame, and so on without end.
+  if (original.GetComponentInChildren<GenerateZoneController>(true)) {
+    eng::Log::Error("GenerateZoneController on " + gameObject()->Path() + ": creationZoneTextField " +
+                    original.Path() + " holds a building; no need labels.");
+    return;
+  }
   for (size_t i = 0; i < neededResources.size(); ++i) {
     const eng::Transform& t = original.GetTransform();
     eng::GameObject* copy = GetEngine().Instantiate(original, t.Position(), t.Rotation(), gameObject());

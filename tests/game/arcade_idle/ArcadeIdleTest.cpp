@@ -275,6 +275,19 @@ TEST_F(ArcadeIdle, FaultyContentIsReportedAndPlayable) {
   EXPECT_EQ(Consumer()->neededResourcesTexts[0]->text, "Wood 0");
   EXPECT_TRUE(PanelManager::IsPanelActive<LevelCompletedPanel>());
 
+  // A label template that is the building itself is refused, not copied on and on.
+  extraObjects = R"(,
+      {"name": "Shed", "tag": "Zone", "components": [
+         {"type": "Text"},
+         {"type": "GenerateZoneController", "creationZoneTextField": "Shed", "neededResources": ["Wood", "Wood"],
+          "needs": [1, 1]}]})";
+  Build();
+  Frames(10);
+  EXPECT_EQ(Errors(),
+            "GenerateZoneController on Shed: creationZoneTextField Shed holds a building; no need labels.\n");
+  EXPECT_EQ(engine->Find("Shed")->ChildCount(), 0u);
+  extraObjects = "";
+
   // Needs listed unevenly: the missing count is 0, said once.
   controllerFields = IdleFixture::kTimings + R"(, "buildingTargets": ["Consumer"])";
   consumerFields = R"(, "neededResources": ["Wood", "Stone"], "needs": [2])";
