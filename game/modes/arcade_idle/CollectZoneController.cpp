@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenService.h"
 #include "game/modes/arcade_idle/ArcadeIdleGameController.h"
@@ -48,11 +49,19 @@ eng::Routine CollectZoneController::Produce() {
 void CollectZoneController::CreateNewResource() {
   // Counted on the item parent, as the full label is: an item still scaling
   // in is not ready yet but takes its place.
-  if (!resourceData || !createdResorucesParent) return;
+  if (stopped_ || !resourceData || !createdResorucesParent) return;
   if (int(createdResorucesParent->ChildCount()) >= totalCapacity) return;
   eng::GameObject* item = GetEngine().Instantiate(resourceData->resourcePrefab.name, transform().Position(),
                                                   glm::quat(1, 0, 0, 0), createdResorucesParent.get());
   if (!item) return;
+  // An item that is itself a producer would make producers without end.
+  if (item->GetComponentInChildren<CollectZoneController>(true)) {
+    eng::Log::Error("CollectZoneController on " + gameObject()->Path() + ": the item " +
+                    resourceData->resourcePrefab.name + " is a producer itself; production stops.");
+    GetEngine().Destroy(item);
+    stopped_ = true;
+    return;
+  }
   item->GetTransform().SetLocalScale(glm::vec3(0));
   if (eng::TweenService* tweens = eng::TweenService::Current()) {
     tweens->Scale(item->GetTransform(), resourceData->resourceScale, kScaleInTime)

@@ -30,6 +30,7 @@ class CollectZoneController : public ZoneController {
   eng::Routine Produce();
   void CreateNewResource();
   void ArrangePositions();
+  bool stopped_ = false;  // its item template is unusable
 };
 
 }  // namespace game

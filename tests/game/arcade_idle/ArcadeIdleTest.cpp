@@ -288,6 +288,19 @@ TEST_F(ArcadeIdle, FaultyContentIsReportedAndPlayable) {
   EXPECT_EQ(engine->Find("Shed")->ChildCount(), 0u);
   extraObjects = "";
 
+  // An item template that is a producer itself: said once, and production stops.
+  Write("content/g/templates/Seed.json", R"({"name": "Seed", "components": [{"type": "CollectZoneController",
+      "resourceData": "Seeds", "createdResorucesParent": "."}]})");
+  Write("content/g/assets/seeds.json", R"({"assets": [{"type": "ArcadeIdleResources", "name": "Seeds",
+      "resourcePrefab": "Seed", "resourceString": "Seeds"}]})");
+  producerFields = R"(, "totalCapacity": 4, "resourceData": "Seeds")";
+  Build();
+  Seconds(3);
+  EXPECT_EQ(Errors(),
+            "CollectZoneController on Producer: the item Seed is a producer itself; production stops.\n");
+  EXPECT_EQ(engine->Find("Producer/Items")->ChildCount(), 0u);
+  producerFields = R"(, "totalCapacity": 4)";
+
   // Needs listed unevenly: the missing count is 0, said once.
   controllerFields = IdleFixture::kTimings + R"(, "buildingTargets": ["Consumer"])";
   consumerFields = R"(, "neededResources": ["Wood", "Stone"], "needs": [2])";
