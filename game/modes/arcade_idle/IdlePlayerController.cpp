@@ -46,7 +46,9 @@ void IdlePlayerController::Start() {
                       eng::RigidbodyConstraints::FreezeRotation;
   collectedResources.clear();
   collectedResources.reserve(std::min(size_t(Capacity()), kMostReservedItems));
-  if (collectedResourceTarget) collectedResourceTarget->ReserveChildren(collectedResources.capacity());
+  if (collectedResourceTarget)
+    collectedResourceTarget->ReserveChildren(collectedResourceTarget->ChildCount() +
+                                             collectedResources.capacity());
 }
 
 void IdlePlayerController::SetGameplayPanelVariable() {
