@@ -16,6 +16,7 @@
 #include "game/core/UpgradeVariable.h"
 #include "game/juice/JuiceTypes.h"
 #include "game/makeover/MakeoverTypes.h"
+#include "game/modes/arcade_idle/ArcadeIdleTypes.h"
 #include "game/modes/merge_clicker/MergeClickerTypes.h"
 #include "game/modes/merge_gate/MergeGateTypes.h"
 #include "game/modes/runner_merge/RunnerMergeTypes.h"
@@ -92,6 +93,7 @@ void RegisterGameTypes(eng::TypeRegistry& r) {
   r.RegisterComponent<SafeAreaFitter>();
   r.RegisterComponent<LevelSliderController>();
   RegisterMakeoverTypes(r);
+  RegisterArcadeIdleTypes(r);
   RegisterMergeClickerTypes(r);
   RegisterMergeGateTypes(r);
   RegisterPistonTypes(r);

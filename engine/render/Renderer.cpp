@@ -342,9 +342,10 @@ void Renderer::AddWorldText(const Text& text) {
   const float height =
       float(e->texture.height) / kWorldTextRasterSize * text.fontSize * kWorldTextUnitsPerFontSize;
   const float width = height * float(e->texture.width) / float(std::max(1, e->texture.height));
+  const glm::mat4 rotation = text.faceCamera ? cameraRotation_ : glm::mat4_cast(t.Rotation());
   Item it;
   it.kind = Kind::Text;
-  it.inst.model = glm::translate(glm::mat4(1), t.Position()) * cameraRotation_ *
+  it.inst.model = glm::translate(glm::mat4(1), t.Position()) * rotation *
                   glm::scale(glm::mat4(1), t.LossyScale() * glm::vec3(width, height, 1));
   if (!InView(it.inst.model, meshRadius_[int(PrimitiveMesh::Quad)])) return;
   it.inst.color = text.color;

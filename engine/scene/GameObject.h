@@ -43,6 +43,8 @@ class GameObject : public Object {
   // The child at index i, or none when out of range.
   [[nodiscard]] GameObject* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   [[nodiscard]] const std::vector<GameObject*>& Children() const { return children_; }
+  // Room for n children, so a parent that fills up (a stack) does not allocate as it does.
+  void ReserveChildren(size_t n) { children_.reserve(n); }
   // Position among the parent's children (among the roots for a root object).
   [[nodiscard]] size_t SiblingIndex() const;
   // Whether this object comes before other in a depth-first walk of the scene

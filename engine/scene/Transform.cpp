@@ -20,6 +20,20 @@ float Wrap360(float deg) {
 }
 }  // namespace
 
+glm::quat Transform::LookRotation(glm::vec3 direction, glm::vec3 up) {
+  const float len = glm::length(direction);
+  if (!(len > 1e-12f)) return glm::quat(1, 0, 0, 0);
+  const glm::vec3 f = direction / len;
+  glm::vec3 r = glm::cross(up, f);
+  if (glm::dot(r, r) < 1e-12f) {
+    // Looking straight along up: any right axis square to it will do.
+    r = glm::cross(std::abs(f.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1), f);
+  }
+  r = glm::normalize(r);
+  const glm::vec3 u = glm::cross(f, r);
+  return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
 glm::quat Transform::FromEuler(glm::vec3 e) {
   const glm::vec3 r = glm::radians(e);
   const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));

@@ -41,6 +41,10 @@ class Transform {
   [[nodiscard]] glm::vec3 TransformPoint(glm::vec3 local) const;
   [[nodiscard]] glm::vec3 InverseTransformPoint(glm::vec3 world) const;
 
+  // The rotation whose forward (+z) points along direction with its up as
+  // close to up as it can be; identity for a zero direction.
+  [[nodiscard]] static glm::quat LookRotation(glm::vec3 direction, glm::vec3 up = glm::vec3(0, 1, 0));
+
   [[nodiscard]] static glm::quat FromEuler(glm::vec3 degrees);
   [[nodiscard]] static glm::vec3 ToEuler(glm::quat q);
 

@@ -10,6 +10,7 @@ void Text::VisitFields(FieldVisitor& v) {
   v.Field("raycastTarget", raycastTarget);
   v.Field("shadow", shadow);
   v.Field("shadowColor", shadowColor);
+  v.Field("faceCamera", faceCamera);
 }
 
 }  // namespace eng

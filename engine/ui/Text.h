@@ -29,6 +29,9 @@ class Text : public Component {
   // so labels read over a bright road or sky.
   float shadow = 0;
   glm::vec4 shadowColor{0, 0, 0, 0.45f};
+  // World text: turned to the camera, or drawn in its object's x-y plane (a
+  // label lying on the floor). Its size comes from fontSize either way.
+  bool faceCamera = true;
 };
 
 template <>

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
 #include "game/core/QaCommands.h"
+#include "game/modes/arcade_idle/IdlePlayerController.h"
 #include "game/pistons/PistonMovementManager.h"
 #include "game/runner/GateController.h"
 #include "game/runner/ObstacleController.h"
@@ -63,9 +64,19 @@ void AutoPilot::Tick(eng::Engine& engine) {
       held_ = pressedStart_ = true;
     }
   } else if (screen == "GamePlayPanel") {
+    // The idle joystick takes only presses that begin on it: lift the start finger first.
+    if (engine.FindObjectOfType<IdlePlayerController>()) {
+      if (held_) {
+        Release(engine);
+        return;
+      }
+      idle_.Tick(engine);
+      return;
+    }
     Steer(engine);
   } else if (screen == "LevelCompletedPanel") {
     Release(engine);
+    idle_.Release(engine);
     if (screenFrames_ > 30 && !sentNext_) {
       std::string error;
       RunQaCommand(nlohmann::json{{"command", "next-level"}}, error);

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/modes/arcade_idle/IdleAutoPilot.h"
+
 namespace eng {
 class Engine;
 }
@@ -11,7 +13,8 @@ namespace game {
 
 // A simple bot that plays the car runner as a finger would: presses the start
 // area, drags toward good gates and around obstacles, and moves on from the
-// level-completed screen. Call Tick once per frame before Engine::Step.
+// level-completed screen; arcade idle levels it leaves to IdleAutoPilot. Call
+// Tick once per frame before Engine::Step.
 class AutoPilot {
  public:
   void Tick(eng::Engine& engine);
@@ -31,6 +34,7 @@ class AutoPilot {
   bool sentNext_ = false;
   glm::vec2 pointer_{360, 400};
   float targetX_ = 0;
+  IdleAutoPilot idle_;  // plays the arcade idle levels
 };
 
 }  // namespace game

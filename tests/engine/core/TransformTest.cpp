@@ -24,3 +24,29 @@ TEST(Transform, RollThenPitchThenYaw) {
   const glm::vec3 r = q * glm::vec3(1, 0, 0);
   EXPECT_NEAR(r.z, -1, 1e-5);
 }
+
+TEST(Transform, LookRotationFacesTheDirectionUpright) {
+  struct Case {
+    glm::vec3 direction;
+    glm::vec3 yawPitch;  // Euler angles the rotation reads back as (no roll)
+  };
+  const Case cases[] = {{{0, 0, 1}, {0, 0, 0}},
+                        {{1, 0, 0}, {0, 90, 0}},
+                        {{0, 0, -3}, {0, 180, 0}},
+                        {{-1, 0, 1}, {0, 315, 0}},
+                        {{0, -1, 1}, {45, 0, 0}}};
+  for (const auto& c : cases) {
+    const glm::quat q = eng::Transform::LookRotation(c.direction);
+    const glm::vec3 forward = q * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(glm::dot(forward, glm::normalize(c.direction)), 1, 1e-5);
+    // Right stays level: the up axis is kept.
+    EXPECT_NEAR((q * glm::vec3(1, 0, 0)).y, 0, 1e-5);
+    EXPECT_GT((q * glm::vec3(0, 1, 0)).y, 0);
+    const glm::vec3 e = eng::Transform::ToEuler(q);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(e[i], c.yawPitch[i], 1e-2) << i;
+  }
+  // No direction, or straight up: still a valid rotation.
+  EXPECT_EQ(eng::Transform::LookRotation(glm::vec3(0)), glm::quat(1, 0, 0, 0));
+  const glm::quat up = eng::Transform::LookRotation(glm::vec3(0, 2, 0));
+  EXPECT_NEAR(glm::dot(up * glm::vec3(0, 0, 1), glm::vec3(0, 1, 0)), 1, 1e-5);
+}
