@@ -1,21 +1,17 @@
 #pragma once
-#include "engine/core/GameEvent.h"
-#include "game/upgrades/UpgradeButtonController.h"
+#include "game/modes/merge_clicker/ClickerUpgradeButton.h"
 
 namespace game {
 
 // The merge clicker's button that buys a level-one ball onto the next free slot. Buyable when the upgrade and
 // the money allow it and a slot is free; it pays only for what it did.
-class AddBallUpgradeButtonController : public UpgradeButtonController {
+class AddBallUpgradeButtonController : public ClickerUpgradeButton {
  public:
   ENG_TYPE(AddBallUpgradeButtonController)
-  void OnEnable() override;
-  void OnDisable() override;
-  void CheckAvailability() override;
-  void Upgrade() override;
 
- private:
-  eng::Connection completedSub_;
+ protected:
+  [[nodiscard]] bool ModeAllows(const MergeClickerGameController& mode) const override;
+  bool Act(MergeClickerGameController& mode) override;
 };
 
 }  // namespace game

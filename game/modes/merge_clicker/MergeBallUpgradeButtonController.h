@@ -1,21 +1,17 @@
 #pragma once
-#include "engine/core/GameEvent.h"
-#include "game/upgrades/UpgradeButtonController.h"
+#include "game/modes/merge_clicker/ClickerUpgradeButton.h"
 
 namespace game {
 
 // The merge clicker's button that merges the two oldest balls of the lowest level that has two. Buyable when
 // the upgrade and the money allow it and some level below five has two balls; it pays only for what it did.
-class MergeBallUpgradeButtonController : public UpgradeButtonController {
+class MergeBallUpgradeButtonController : public ClickerUpgradeButton {
  public:
   ENG_TYPE(MergeBallUpgradeButtonController)
-  void OnEnable() override;
-  void OnDisable() override;
-  void CheckAvailability() override;
-  void Upgrade() override;
 
- private:
-  eng::Connection completedSub_;
+ protected:
+  [[nodiscard]] bool ModeAllows(const MergeClickerGameController& mode) const override;
+  bool Act(MergeClickerGameController& mode) override;
 };
 
 }  // namespace game
