@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 
@@ -14,6 +15,7 @@ namespace eng {
 namespace {
 constexpr uint64_t kUnusedFrames = 120;  // a label gone for two seconds gives its texture back
 constexpr int kMaxPixelSize = 512;
+constexpr int kMaxOutline = 16;
 }  // namespace
 
 TextCache::~TextCache() {
@@ -83,11 +85,41 @@ TTF_Font* TextCache::Font(int pixelSize) {
   return font;
 }
 
-const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, int align, uint64_t frame) {
+std::vector<uint8_t> TextCache::Grown(const uint8_t* rgba, int width, int height, int pitch, int radius) {
+  const int w = width + 2 * radius, h = height + 2 * radius;
+  std::vector<uint8_t> out(size_t(w) * size_t(h) * 4, 255);
+  // The disc's taps with their coverage: whole inside, a pixel's ramp at the rim.
+  struct Tap {
+    int dx, dy;
+    float k;
+  };
+  std::vector<Tap> taps;
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const float k = std::clamp(float(radius) + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
+      if (k > 0) taps.push_back({dx, dy, k});
+    }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float a = 0;
+      for (const Tap& t : taps) {
+        const int sx = x - radius + t.dx, sy = y - radius + t.dy;
+        if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+        a = std::max(a, float(rgba[size_t(sy) * size_t(pitch) + size_t(sx) * 4 + 3]) * t.k);
+        if (a >= 255) break;
+      }
+      out[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = uint8_t(std::lround(a));
+    }
+  return out;
+}
+
+const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, int align, uint64_t frame,
+                                       int outline) {
   if (text.empty() || file_.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  outline = std::clamp(outline, 0, kMaxOutline);
   for (auto& e : entries_)
-    if (e.pixelSize == pixelSize && e.align == align && e.text == text) {
+    if (e.pixelSize == pixelSize && e.align == align && e.outline == outline && e.text == text) {
       e.lastUsed = frame;
       return e.texture.id ? &e : nullptr;
     }
@@ -95,12 +127,21 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, int
   e.text = std::string(text);
   e.pixelSize = pixelSize;
   e.align = align;
+  e.outline = outline;
   e.lastUsed = frame;
   if (TTF_Font* font = Font(pixelSize)) {
     TTF_SetFontWrappedAlign(font, align);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (rgba) e.texture = TextureCache::Upload(rgba->pixels, rgba->w, rgba->h, rgba->pitch);
+    if (rgba && outline > 0) {
+      // Grown from the label's own picture, so the two line up pixel for pixel.
+      const std::vector<uint8_t> grown =
+          Grown(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, outline);
+      const int w = rgba->w + 2 * outline;
+      e.texture = TextureCache::Upload(grown.data(), w, rgba->h + 2 * outline, w * 4);
+    } else if (rgba) {
+      e.texture = TextureCache::Upload(rgba->pixels, rgba->w, rgba->h, rgba->pitch);
+    }
     if (rgba) SDL_FreeSurface(rgba);
     if (s) SDL_FreeSurface(s);
   }

@@ -19,7 +19,8 @@ class TextCache {
   struct Entry {
     std::string text;
     int pixelSize = 0;
-    int align = 0;  // lines of a multi-line label: 0 left, 1 centre, 2 right
+    int align = 0;    // lines of a multi-line label: 0 left, 1 centre, 2 right
+    int outline = 0;  // the label grown by this many pixels all round (its outline), or the label
     TextureCache::Texture texture;
     uint64_t lastUsed = 0;
   };
@@ -33,8 +34,17 @@ class TextCache {
   bool Open(const std::string& family, std::string& error);
   // The label's texture, or none for empty text or a failed rasterisation.
   // frame marks the entry as used; entries unused for a while are freed by Trim.
-  [[nodiscard]] const Entry* Get(std::string_view text, int pixelSize, int align, uint64_t frame);
+  // With an outline the texture is the label's shape grown by that many pixels
+  // (and as much larger on each side), to draw under the label itself.
+  [[nodiscard]] const Entry* Get(std::string_view text, int pixelSize, int align, uint64_t frame,
+                                 int outline = 0);
   void Trim(uint64_t frame);
+
+  // A white RGBA picture (rows top first, pitch bytes apart) whose alpha is
+  // the picture's grown by radius pixels (anti-aliased disc), radius pixels
+  // larger on each side.
+  [[nodiscard]] static std::vector<uint8_t> Grown(const uint8_t* rgba, int width, int height, int pitch,
+                                                  int radius);
 
   // The font file fontconfig picks for family (empty when none matches).
   // fontconfig always offers its nearest font; found tells whether it is of

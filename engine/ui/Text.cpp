@@ -10,6 +10,8 @@ void Text::VisitFields(FieldVisitor& v) {
   v.Field("raycastTarget", raycastTarget);
   v.Field("shadow", shadow);
   v.Field("shadowColor", shadowColor);
+  v.Field("outline", outline);
+  v.Field("outlineColor", outlineColor);
 }
 
 }  // namespace eng

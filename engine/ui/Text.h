@@ -29,6 +29,11 @@ class Text : public Component {
   // so labels read over a bright road or sky.
   float shadow = 0;
   glm::vec4 shadowColor{0, 0, 0, 0.45f};
+  // A rim this thick (reference units for UI text, raster pixels for world
+  // text) in outlineColor all round the glyphs: labels stay legible over any
+  // colour. The shadow, when there is one, then falls from the rim.
+  float outline = 0;
+  glm::vec4 outlineColor{0.1f, 0.08f, 0.18f, 1};
 };
 
 template <>

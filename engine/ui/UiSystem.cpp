@@ -1,5 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -25,6 +27,12 @@ UiSystem::~UiSystem() {
 }
 
 UiSystem* UiSystem::Current() { return gCurrentUi; }
+
+void UiSystem::AddHudArea(HudArea* area) {
+  if (std::find(hudAreas_.begin(), hudAreas_.end(), area) == hudAreas_.end()) hudAreas_.push_back(area);
+}
+
+void UiSystem::RemoveHudArea(HudArea* area) { std::erase(hudAreas_, area); }
 
 void UiSystem::CollectCanvases(GameObject* go) {
   if (!go->ActiveSelf() || go->DestroyPending()) return;
