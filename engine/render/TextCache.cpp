@@ -88,7 +88,7 @@ TTF_Font* TextCache::Font(int pixelSize) {
 std::vector<uint8_t> TextCache::Grown(const uint8_t* rgba, int width, int height, int pitch, int radius) {
   const int w = width + 2 * radius, h = height + 2 * radius;
   std::vector<uint8_t> out(size_t(w) * size_t(h) * 4, 255);
-  // The disc's taps with their coverage: whole inside, a pixel's ramp at the rim.
+  // The disc's taps with their coverage: whole within the radius, a pixel's ramp past it.
   struct Tap {
     int dx, dy;
     float k;
@@ -96,7 +96,7 @@ std::vector<uint8_t> TextCache::Grown(const uint8_t* rgba, int width, int height
   std::vector<Tap> taps;
   for (int dy = -radius; dy <= radius; ++dy)
     for (int dx = -radius; dx <= radius; ++dx) {
-      const float k = std::clamp(float(radius) + 0.5f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
+      const float k = std::clamp(float(radius) + 1 - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
       if (k > 0) taps.push_back({dx, dy, k});
     }
   for (int y = 0; y < h; ++y)
