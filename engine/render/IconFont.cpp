@@ -30,6 +30,9 @@ constexpr std::array kIcons = {
     IconFont::Icon{"close", 0xe5cd, 0xf00d, "X"},
     IconFont::Icon{"arrow-up", 0xe5d8, 0xf062, "^"},
     IconFont::Icon{"finish", 0xe153, 0xf11e, "END"},
+    IconFont::Icon{"power", 0xea0b, 0xf0e7, "P"},
+    IconFont::Icon{"fire-rate", 0xef55, 0xf06d, "F"},
+    IconFont::Icon{"range", 0xe1b3, 0xf05b, "R"},
 };
 }  // namespace
 
