@@ -137,6 +137,7 @@ void main() {
 
 constexpr float kAmbient = 0.45f;
 constexpr int kWorldTextRasterSize = 64;
+constexpr float kMaxOutline = 16;  // pixels; the text cache grows no label further
 // Our meshes wind counter-clockwise about their outward normals; the camera's
 // mirrored x turns that clockwise on screen.
 constexpr GLenum kFrontFace = GL_CW;
@@ -375,7 +376,7 @@ void Renderer::AddWorldText(const Text& text) {
   it.mirrored = Mirrored(it.inst.model);
   it.depth = glm::dot(t.Position() - cameraPosition_, cameraForward_);
   blended_.push_back(it);
-  const int outline = int(std::lround(text.outline));
+  const int outline = int(std::lround(std::clamp(text.outline, 0.0f, kMaxOutline)));
   if (outline <= 0) return;
   // The rim: the grown picture on a quad grown alike, just behind the label so it draws first.
   const TextCache::Entry* rim =
@@ -803,8 +804,8 @@ void Renderer::AddUiIcon(const Image& image, glm::vec4 rect, float canvasScale) 
   const IconFont::Icon* icon = IconFont::Find(image.sprite);
   if (!icon) {
     if (warnedIcons_.insert(image.sprite).second)
-      Log::Error("UI picture \"" + image.sprite + "\" on " + image.gameObject()->Path() +
-                 ": no such icon; it is not drawn");
+      Log::Error(image.gameObject()->Path() + ": Image.sprite \"" + image.sprite +
+                 "\" names no icon; it is not drawn");
     return;
   }
   const float side = std::min(rect.z, rect.w);
@@ -904,7 +905,9 @@ void Renderer::AddUiText(const Text& text, glm::vec4 rect, float canvasScale, fl
   x = std::round(x);
   const float yy = std::round(y);
   // The rim is the label's picture grown by outline pixels, centred on it.
-  const int outline = e && text.outline > 0 ? std::max(1, int(std::lround(text.outline * canvasScale))) : 0;
+  const int outline = e && text.outline > 0
+                          ? std::max(1, int(std::lround(std::min(text.outline * canvasScale, kMaxOutline))))
+                          : 0;
   const TextCache::Entry* rim =
       outline ? text_.Get(text.text, px, int(text.alignment), engine_.GetTime().frameCount, outline)
               : nullptr;
