@@ -149,6 +149,11 @@ bool Visible(const Component& c) { return c.enabled(); }
 
 bool Mirrored(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
 
+uint32_t PackedRgb(glm::vec4 c) {
+  const auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
 unsigned MakeSampler(GLint wrap) {
   unsigned s = 0;
   gl::GenSamplers(1, &s);
@@ -355,40 +360,27 @@ void Renderer::AddSprite(const SpriteRenderer& sr) {
 void Renderer::AddWorldText(const Text& text) {
   if (!haveFont_ || text.text.empty()) return;
   const uint64_t frame = engine_.GetTime().frameCount;
-  const TextCache::Entry* e = text_.Get(text.text, kWorldTextRasterSize, int(text.alignment), frame);
+  const int outline = int(std::lround(std::clamp(text.outline, 0.0f, kMaxOutline)));
+  const TextCache::Entry* e = text_.Get(text.text, kWorldTextRasterSize, int(text.alignment), frame, outline,
+                                        PackedRgb(text.outlineColor));
   if (!e) return;
   const Transform& t = text.transform();
-  const float height =
-      float(e->texture.height) / kWorldTextRasterSize * text.fontSize * kWorldTextUnitsPerFontSize;
-  const float width = height * float(e->texture.width) / float(std::max(1, e->texture.height));
+  // A line's height follows the glyphs; the rim adds its pixels at the same scale.
+  const float unit = text.fontSize * kWorldTextUnitsPerFontSize / kWorldTextRasterSize;
+  const float height = float(e->texture.height) * unit;
+  const float width = float(e->texture.width) * unit;
   Item it;
   it.kind = Kind::Text;
-  const glm::mat4 place = glm::translate(glm::mat4(1), t.Position()) * cameraRotation_;
-  const glm::vec3 scale = t.LossyScale();
-  it.inst.model = place * glm::scale(glm::mat4(1), scale * glm::vec3(width, height, 1));
+  it.inst.model = glm::translate(glm::mat4(1), t.Position()) * cameraRotation_ *
+                  glm::scale(glm::mat4(1), t.LossyScale() * glm::vec3(width, height, 1));
   if (!InView(it.inst.model, meshRadius_[int(PrimitiveMesh::Quad)])) return;
-  glm::vec4 color = text.color;
-  color.a *= HudClearance(it.inst.model);
-  if (color.a <= 0) return;
-  it.inst.color = color;
+  it.inst.color = text.color;
+  it.inst.color.a *= HudClearance(it.inst.model);
+  if (it.inst.color.a <= 0) return;
   it.texture = e->texture.id;
   it.mesh = int(PrimitiveMesh::Quad);
   it.mirrored = Mirrored(it.inst.model);
   it.depth = glm::dot(t.Position() - cameraPosition_, cameraForward_);
-  blended_.push_back(it);
-  const int outline = int(std::lround(std::clamp(text.outline, 0.0f, kMaxOutline)));
-  if (outline <= 0) return;
-  // The rim: the grown picture on a quad grown alike, just behind the label so it draws first.
-  const TextCache::Entry* rim =
-      text_.Get(text.text, kWorldTextRasterSize, int(text.alignment), frame, outline);
-  if (!rim) return;
-  const float unit = height / float(std::max(1, e->texture.height));
-  it.inst.model = place * glm::scale(glm::mat4(1), scale * glm::vec3(float(rim->texture.width) * unit,
-                                                                     float(rim->texture.height) * unit, 1));
-  it.inst.color = text.outlineColor;
-  it.inst.color.a *= color.a;
-  it.texture = rim->texture.id;
-  it.depth += 1e-3f;
   blended_.push_back(it);
 }
 
@@ -904,30 +896,24 @@ void Renderer::AddUiText(const Text& text, glm::vec4 rect, float canvasScale, fl
   // Whole pixels keep unscaled glyphs sharp.
   x = std::round(x);
   const float yy = std::round(y);
-  // The rim is the label's picture grown by outline pixels, centred on it.
+  // The outlined label: one picture, the rim's pixels past the plain one's on every side.
   const int outline = e && text.outline > 0
                           ? std::max(1, int(std::lround(std::min(text.outline * canvasScale, kMaxOutline))))
                           : 0;
   const TextCache::Entry* rim =
-      outline ? text_.Get(text.text, px, int(text.alignment), engine_.GetTime().frameCount, outline)
+      outline ? text_.Get(text.text, px, int(text.alignment), engine_.GetTime().frameCount, outline,
+                          PackedRgb(text.outlineColor))
               : nullptr;
   const float grow = rim ? float(outline) * ownScale : 0;
-  const glm::vec4 rimQuad(x - grow, yy - grow, size.x + 2 * grow, size.y + 2 * grow);
+  const glm::vec4 quad(x - grow, yy - grow, size.x + 2 * grow, size.y + 2 * grow);
+  const unsigned tex = rim ? rim->texture.id : e ? e->texture.id : 0;
   if (e && text.shadow > 0) {
     const float d = std::max(1.0f, std::round(text.shadow * canvasScale));
     glm::vec4 c = text.shadowColor;
     c.a *= text.color.a;
-    if (rim)
-      AddUiQuad({rimQuad.x + d, rimQuad.y - d, rimQuad.z, rimQuad.w}, c, rim->texture.id, {0, 0, 1, 1}, 360);
-    else
-      AddUiQuad({x + d, yy - d, size.x, size.y}, c, e->texture.id, {0, 0, 1, 1}, 360);
+    AddUiQuad({quad.x + d, quad.y - d, quad.z, quad.w}, c, tex, {0, 0, 1, 1}, 360);
   }
-  if (rim) {
-    glm::vec4 c = text.outlineColor;
-    c.a *= text.color.a;
-    AddUiQuad(rimQuad, c, rim->texture.id, {0, 0, 1, 1}, 360);
-  }
-  if (e) AddUiQuad({x, yy, size.x, size.y}, text.color, e->texture.id, {0, 0, 1, 1}, 360);
+  if (e) AddUiQuad(quad, text.color, tex, {0, 0, 1, 1}, 360);
   if (!caret) return;
   // The edit caret after the last character, blinking twice a second.
   if (std::fmod(engine_.GetTime().unscaledTime, 1.0) >= 0.5) return;

@@ -113,13 +113,37 @@ std::vector<uint8_t> TextCache::Grown(const uint8_t* rgba, int width, int height
   return out;
 }
 
+std::vector<uint8_t> TextCache::Outlined(const uint8_t* rgba, int width, int height, int pitch, int radius,
+                                         uint32_t rimRgb) {
+  // The rim grown from the label's own picture, so the two line up pixel for pixel.
+  std::vector<uint8_t> out = Grown(rgba, width, height, pitch, radius);
+  const int w = width + 2 * radius, h = height + 2 * radius;
+  const float rim[3] = {float((rimRgb >> 16) & 255), float((rimRgb >> 8) & 255), float(rimRgb & 255)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int sx = x - radius, sy = y - radius;
+      const bool inside = sx >= 0 && sy >= 0 && sx < width && sy < height;
+      const float top = inside ? float(rgba[size_t(sy) * size_t(pitch) + size_t(sx) * 4 + 3]) / 255 : 0;
+      uint8_t* o = &out[(size_t(y) * size_t(w) + size_t(x)) * 4];
+      // The white label over the rim ("over", straight alpha).
+      const float under = float(o[3]) / 255 * (1 - top);
+      const float a = top + under;
+      for (int k = 0; k < 3; ++k)
+        o[k] = uint8_t(std::lround(a > 0 ? (255 * top + rim[k] * under) / a : rim[k]));
+      o[3] = uint8_t(std::lround(a * 255));
+    }
+  return out;
+}
+
 const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, int align, uint64_t frame,
-                                       int outline) {
+                                       int outline, uint32_t rimRgb) {
   if (text.empty() || file_.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   outline = std::clamp(outline, 0, kMaxOutline);
+  if (!outline) rimRgb = 0;
   for (auto& e : entries_)
-    if (e.pixelSize == pixelSize && e.align == align && e.outline == outline && e.text == text) {
+    if (e.pixelSize == pixelSize && e.align == align && e.outline == outline && e.rimRgb == rimRgb &&
+        e.text == text) {
       e.lastUsed = frame;
       return e.texture.id ? &e : nullptr;
     }
@@ -128,17 +152,17 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, int
   e.pixelSize = pixelSize;
   e.align = align;
   e.outline = outline;
+  e.rimRgb = rimRgb;
   e.lastUsed = frame;
   if (TTF_Font* font = Font(pixelSize)) {
     TTF_SetFontWrappedAlign(font, align);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rgba && outline > 0) {
-      // Grown from the label's own picture, so the two line up pixel for pixel.
-      const std::vector<uint8_t> grown =
-          Grown(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, outline);
+      const std::vector<uint8_t> px =
+          Outlined(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, outline, rimRgb);
       const int w = rgba->w + 2 * outline;
-      e.texture = TextureCache::Upload(grown.data(), w, rgba->h + 2 * outline, w * 4);
+      e.texture = TextureCache::Upload(px.data(), w, rgba->h + 2 * outline, w * 4);
     } else if (rgba) {
       e.texture = TextureCache::Upload(rgba->pixels, rgba->w, rgba->h, rgba->pitch);
     }

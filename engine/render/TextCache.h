@@ -19,8 +19,9 @@ class TextCache {
   struct Entry {
     std::string text;
     int pixelSize = 0;
-    int align = 0;    // lines of a multi-line label: 0 left, 1 centre, 2 right
-    int outline = 0;  // the label grown by this many pixels all round (its outline), or the label
+    int align = 0;        // lines of a multi-line label: 0 left, 1 centre, 2 right
+    int outline = 0;      // pixels of rim all round the glyphs, or none
+    uint32_t rimRgb = 0;  // the rim's colour, 0xRRGGBB
     TextureCache::Texture texture;
     uint64_t lastUsed = 0;
   };
@@ -34,10 +35,11 @@ class TextCache {
   bool Open(const std::string& family, std::string& error);
   // The label's texture, or none for empty text or a failed rasterisation.
   // frame marks the entry as used; entries unused for a while are freed by Trim.
-  // With an outline the texture is the label's shape grown by that many pixels
-  // (and as much larger on each side), to draw under the label itself.
+  // With an outline the texture is the label drawn over its own shape grown
+  // by that many pixels (as much larger on each side) in rimRgb: one picture,
+  // so the tint multiplies the rim too (white labels show the rim as it is).
   [[nodiscard]] const Entry* Get(std::string_view text, int pixelSize, int align, uint64_t frame,
-                                 int outline = 0);
+                                 int outline = 0, uint32_t rimRgb = 0);
   void Trim(uint64_t frame);
 
   // A white RGBA picture (rows top first, pitch bytes apart) whose alpha is
@@ -45,6 +47,11 @@ class TextCache {
   // larger on each side.
   [[nodiscard]] static std::vector<uint8_t> Grown(const uint8_t* rgba, int width, int height, int pitch,
                                                   int radius);
+
+  // The label (white, alpha coverage) drawn over its picture grown by radius
+  // in rimRgb (0xRRGGBB): the outlined label, radius pixels larger on each side.
+  [[nodiscard]] static std::vector<uint8_t> Outlined(const uint8_t* rgba, int width, int height, int pitch,
+                                                     int radius, uint32_t rimRgb);
 
   // The font file fontconfig picks for family (empty when none matches).
   // fontconfig always offers its nearest font; found tells whether it is of

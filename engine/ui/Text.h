@@ -29,9 +29,11 @@ class Text : public Component {
   // so labels read over a bright road or sky.
   float shadow = 0;
   glm::vec4 shadowColor{0, 0, 0, 0.45f};
-  // A rim this thick (reference units for UI text, raster pixels for world
-  // text) in outlineColor all round the glyphs: labels stay legible over any
-  // colour. The shadow, when there is one, then falls from the rim.
+  // A rim this thick (reference units for UI text, raster pixels of a 64-pixel
+  // line for world text) in outlineColor all round the glyphs, so labels stay
+  // legible over any colour; the shadow then falls from the rim. Label and rim
+  // are one picture tinted by color, so a white label shows outlineColor as it
+  // is and a coloured one a rim tinted alike (its alpha is not used).
   float outline = 0;
   glm::vec4 outlineColor{0.1f, 0.08f, 0.18f, 1};
 };

@@ -44,3 +44,34 @@ TEST(TextOutline, GrowsTheLabelByADiscOfTheRadius) {
 }
 
 }  // namespace
+
+namespace {
+
+// The outlined label is one picture: the white label over its grown shape in
+// the rim colour, so rim and glyphs take one tint and one draw.
+TEST(TextOutline, PutsTheWhiteLabelOverARimOfItsColour) {
+  // A 3 x 1 label: covered, half covered, empty; a rim of one pixel in 0x204080.
+  const uint8_t src[12] = {255, 255, 255, 255, 255, 255, 255, 128, 255, 255, 255, 0};
+  const std::vector<uint8_t> out = eng::TextCache::Outlined(src, 3, 1, 12, 1, 0x204080);
+  ASSERT_EQ(out.size(), size_t(5 * 3 * 4));
+  const auto at = [&](int x, int y) {
+    const uint8_t* p = &out[(size_t(y) * 5 + size_t(x)) * 4];
+    return std::vector<int>{p[0], p[1], p[2], p[3]};
+  };
+  struct Case {
+    int x, y;
+    std::vector<int> rgba;
+  };
+  const Case cases[] = {
+      {1, 1, {255, 255, 255, 255}},  // the covered pixel: the label's white
+      {0, 1, {32, 64, 128, 255}},    // beside it: rim
+      {1, 0, {32, 64, 128, 255}},    // above it: rim
+      {3, 1, {32, 64, 128, 128}},    // the empty pixel by the half-covered one: rim at its coverage
+      {0, 0, {32, 64, 128, 149}},    // diagonally off the covered one: the rim's ramp
+      {4, 1, {32, 64, 128, 0}},      // two off the half-covered one: nothing
+      {2, 1, {144, 160, 192, 255}},  // half label over whole rim: halfway
+  };
+  for (const Case& c : cases) EXPECT_EQ(at(c.x, c.y), c.rgba) << c.x << "," << c.y;
+}
+
+}  // namespace
