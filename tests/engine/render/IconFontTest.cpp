@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +72,26 @@ TEST(IconFont, FontAwesomeDrawsEveryIcon) {
   std::string error;
   if (!font.Open("FontAwesome", error)) GTEST_SKIP() << error;
   ExpectEveryIconDrawn(font, false);
+}
+
+// A misspelt icon only shows as a missing picture and a log line at run time:
+// every one the shipped content names must be known.
+TEST(IconFont, ShippedContentNamesOnlyKnownIcons) {
+  const std::regex named("\"(icon:[^\"\\\\]*)");
+  int seen = 0;
+  for (const auto& f :
+       std::filesystem::recursive_directory_iterator(std::string(CARRUNNER_SOURCE_DIR) + "/content")) {
+    if (f.path().extension() != ".json") continue;
+    std::stringstream text;
+    text << std::ifstream(f.path()).rdbuf();
+    const std::string body = text.str();
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), named); it != std::sregex_iterator();
+         ++it) {
+      ++seen;
+      EXPECT_NE(IconFont::Find((*it)[1].str()), nullptr) << f.path() << ": " << (*it)[1].str();
+    }
+  }
+  EXPECT_GT(seen, 10);  // the buttons, the switches and the upgrade icons
 }
 
 TEST(IconFont, NoFontMeansWords) {
