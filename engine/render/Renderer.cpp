@@ -815,7 +815,7 @@ void Renderer::AddUiIcon(const Image& image, glm::vec4 rect, float canvasScale) 
   if (!tex) {
     // No icon font (or no such glyph in it): the icon's word, fitted to the square.
     const TextCache::Entry* e =
-        haveFont_ ? text_.Get(icon->word, std::max(1, int(std::lround(float(px) * 0.42f))), 1, frame)
+        haveFont_ ? text_.Get(icon->word, std::max(1, int(std::lround(float(px) * 0.5f))), 1, frame)
                   : nullptr;
     if (!e) return;
     glm::vec2 size = glm::vec2(e->texture.width, e->texture.height) * (side / float(px));
