@@ -392,6 +392,7 @@ float Renderer::HudClearance(const glm::mat4& model) {
     hudFrame_ = frame;
     hudRects_.clear();
     hudMargin_ = 0;
+    hudViewProj_ = camera_->ProjectionMatrix() * camera_->ViewMatrix();
     for (const HudArea* area : ui->HudAreas()) {
       area->AppendRects(hudRects_);
       hudMargin_ = std::max(hudMargin_, area->MarginPixels());
@@ -399,7 +400,7 @@ float Renderer::HudClearance(const glm::mat4& model) {
   }
   if (hudRects_.empty()) return 1;
   // The label's quad on screen, in window pixels.
-  const glm::mat4 m = camera_->ProjectionMatrix() * camera_->ViewMatrix() * model;
+  const glm::mat4 m = hudViewProj_ * model;
   glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   for (int i = 0; i < 4; ++i) {
     const glm::vec4 clip = m * glm::vec4(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, 0, 1);

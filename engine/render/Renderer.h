@@ -160,6 +160,7 @@ class Renderer : public EngineSystem {
   // The HUD rectangles world labels keep clear of, gathered once a frame when a label asks.
   std::vector<Rect> hudRects_;
   float hudMargin_ = 0;
+  glm::mat4 hudViewProj_{1};
   uint64_t hudFrame_ = ~uint64_t(0);
   ShaderProgram surface_;
   ShaderProgram points_;
