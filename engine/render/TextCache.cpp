@@ -99,7 +99,19 @@ std::vector<uint8_t> TextCache::Grown(const uint8_t* rgba, int width, int height
       const float k = std::clamp(float(radius) + 1 - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
       if (k > 0) taps.push_back({dx, dy, k});
     }
-  for (int y = 0; y < h; ++y)
+  // Rows with no ink, so output rows out of every tap's reach cost nothing.
+  std::vector<uint8_t> inked(size_t(height), 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width && !inked[size_t(y)]; ++x)
+      inked[size_t(y)] = rgba[size_t(y) * size_t(pitch) + size_t(x) * 4 + 3];
+  for (int y = 0; y < h; ++y) {
+    bool reach = false;
+    for (int sy = std::max(0, y - 2 * radius); sy <= std::min(height - 1, y) && !reach; ++sy)
+      reach = inked[size_t(sy)];
+    if (!reach) {
+      for (int x = 0; x < w; ++x) out[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = 0;
+      continue;
+    }
     for (int x = 0; x < w; ++x) {
       float a = 0;
       for (const Tap& t : taps) {
@@ -110,6 +122,7 @@ std::vector<uint8_t> TextCache::Grown(const uint8_t* rgba, int width, int height
       }
       out[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = uint8_t(std::lround(a));
     }
+  }
   return out;
 }
 
