@@ -886,35 +886,31 @@ void Renderer::AddUiText(const Text& text, glm::vec4 rect, float canvasScale, fl
   // Rasterised at the canvas size only; a scale tween on the label stretches the quad
   // instead of making a texture per frame.
   const int px = std::max(1, int(std::lround(text.fontSize * canvasScale)));
+  // An outlined label is one picture, its rim's pixels past the glyphs' on every side.
+  const int outline =
+      text.outline > 0 ? std::max(1, int(std::lround(std::min(text.outline * canvasScale, kMaxOutline)))) : 0;
   const TextCache::Entry* e =
       text.text.empty() ? nullptr
-                        : text_.Get(text.text, px, int(text.alignment), engine_.GetTime().frameCount);
-  const glm::vec2 size = e ? glm::vec2(e->texture.width, e->texture.height) * ownScale : glm::vec2(0);
+                        : text_.Get(text.text, px, int(text.alignment), engine_.GetTime().frameCount, outline,
+                                    PackedRgb(text.outlineColor));
+  const int rim = e ? e->outline : 0;
+  const glm::vec2 size =
+      e ? glm::vec2(e->texture.width - 2 * rim, e->texture.height - 2 * rim) * ownScale : glm::vec2(0);
   float x = rect.x + (rect.z - size.x) * 0.5f;
   if (text.alignment == Text::Alignment::Left) x = rect.x;
   if (text.alignment == Text::Alignment::Right) x = rect.x + rect.z - size.x;
   const float y = rect.y + (rect.w - size.y) * 0.5f;
   // Whole pixels keep unscaled glyphs sharp.
   x = std::round(x);
-  const float yy = std::round(y);
-  // The outlined label: one picture, the rim's pixels past the plain one's on every side.
-  const int outline = e && text.outline > 0
-                          ? std::max(1, int(std::lround(std::min(text.outline * canvasScale, kMaxOutline))))
-                          : 0;
-  const TextCache::Entry* rim =
-      outline ? text_.Get(text.text, px, int(text.alignment), engine_.GetTime().frameCount, outline,
-                          PackedRgb(text.outlineColor))
-              : nullptr;
-  const float grow = rim ? float(outline) * ownScale : 0;
-  const glm::vec4 quad(x - grow, yy - grow, size.x + 2 * grow, size.y + 2 * grow);
-  const unsigned tex = rim ? rim->texture.id : e ? e->texture.id : 0;
+  const float grow = float(rim) * ownScale;
+  const glm::vec4 quad(x - grow, std::round(y) - grow, size.x + 2 * grow, size.y + 2 * grow);
   if (e && text.shadow > 0) {
     const float d = std::max(1.0f, std::round(text.shadow * canvasScale));
     glm::vec4 c = text.shadowColor;
     c.a *= text.color.a;
-    AddUiQuad({quad.x + d, quad.y - d, quad.z, quad.w}, c, tex, {0, 0, 1, 1}, 360);
+    AddUiQuad({quad.x + d, quad.y - d, quad.z, quad.w}, c, e->texture.id, {0, 0, 1, 1}, 360);
   }
-  if (e) AddUiQuad(quad, text.color, tex, {0, 0, 1, 1}, 360);
+  if (e) AddUiQuad(quad, text.color, e->texture.id, {0, 0, 1, 1}, 360);
   if (!caret) return;
   // The edit caret after the last character, blinking twice a second.
   if (std::fmod(engine_.GetTime().unscaledTime, 1.0) >= 0.5) return;
