@@ -893,7 +893,7 @@ void Renderer::AddUiText(const Text& text, glm::vec4 rect, float canvasScale, fl
       text.text.empty() ? nullptr
                         : text_.Get(text.text, px, int(text.alignment), engine_.GetTime().frameCount, outline,
                                     PackedRgb(text.outlineColor));
-  const int rim = e ? e->outline : 0;
+  const int rim = e ? e->rim : 0;
   const glm::vec2 size =
       e ? glm::vec2(e->texture.width - 2 * rim, e->texture.height - 2 * rim) * ownScale : glm::vec2(0);
   float x = rect.x + (rect.z - size.x) * 0.5f;

@@ -16,6 +16,9 @@ namespace {
 constexpr uint64_t kUnusedFrames = 120;  // a label gone for two seconds gives its texture back
 constexpr int kMaxPixelSize = 512;
 constexpr int kMaxOutline = 16;
+// Growing a huge label by a wide rim is slow (pixels x disc taps): past this
+// the rim narrows, so odd content costs a thinner rim, never a stall.
+constexpr double kMaxOutlineWork = 64e6;
 }  // namespace
 
 TextCache::~TextCache() {
@@ -171,11 +174,17 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, int
     TTF_SetFontWrappedAlign(font, align);
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, e.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (rgba && outline > 0) {
+    int r = outline;
+    while (rgba && r > 0 &&
+           double(rgba->w + 2 * r) * double(rgba->h + 2 * r) * double((2 * r + 1) * (2 * r + 1)) >
+               kMaxOutlineWork)
+      --r;
+    if (rgba && r > 0) {
       const std::vector<uint8_t> px =
-          Outlined(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, outline, rimRgb);
-      const int w = rgba->w + 2 * outline;
-      e.texture = TextureCache::Upload(px.data(), w, rgba->h + 2 * outline, w * 4);
+          Outlined(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch, r, rimRgb);
+      const int w = rgba->w + 2 * r;
+      e.texture = TextureCache::Upload(px.data(), w, rgba->h + 2 * r, w * 4);
+      e.rim = r;
     } else if (rgba) {
       e.texture = TextureCache::Upload(rgba->pixels, rgba->w, rgba->h, rgba->pitch);
     }

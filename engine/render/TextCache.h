@@ -20,7 +20,8 @@ class TextCache {
     std::string text;
     int pixelSize = 0;
     int align = 0;        // lines of a multi-line label: 0 left, 1 centre, 2 right
-    int outline = 0;      // pixels of rim all round the glyphs, or none
+    int outline = 0;      // the rim asked for, in pixels
+    int rim = 0;          // the rim drawn: all round the glyphs, in the texture (at most outline)
     uint32_t rimRgb = 0;  // the rim's colour, 0xRRGGBB
     TextureCache::Texture texture;
     uint64_t lastUsed = 0;
