@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The UI look pieces as drawn in a window (tests/data/render, scene Look): an
-# icon from the icon font, a label's outline, a world label gone under a HUD
-# rectangle while another shows; then the icon as a word with no icon font.
+# icon from the icon font (and a misspelt one, reported once), a label's
+# outline, a world label gone under a HUD rectangle while another shows; then
+# the icon as a word with no icon font.
 set -euo pipefail
 BIN=$1
 SRC=$2
@@ -10,7 +11,9 @@ D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
 shoot() {  # name, extra options
   "$BIN" --content "$SRC/tests/data/render" --scene Look --frames 5 --save-dir "$D/save-$1" \
     --screenshot "$D/$1.png" "${@:2}" 2>"$D/$1.txt" || { cat "$D/$1.txt"; exit 1; }
-  if grep -q "ERROR" "$D/$1.txt"; then echo "$1:"; cat "$D/$1.txt"; exit 1; fi
+  # The misspelt icon is reported once, naming its object and field, and is the only error.
+  typo='ERROR: Canvas/HUD/Typo: Image.sprite "icon:no-such" names no icon; it is not drawn'
+  [ "$(grep -c "ERROR" "$D/$1.txt")" = 1 ] && grep -qxF "$typo" "$D/$1.txt" || { echo "$1:"; cat "$D/$1.txt"; exit 1; }
 }
 shoot core --set render.gles=false
 shoot es --set render.gles=true
