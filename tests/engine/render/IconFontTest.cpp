@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -77,18 +76,18 @@ TEST(IconFont, FontAwesomeDrawsEveryIcon) {
 // A misspelt icon only shows as a missing picture and a log line at run time:
 // every one the shipped content names must be known.
 TEST(IconFont, ShippedContentNamesOnlyKnownIcons) {
-  const std::regex named("\"(icon:[^\"\\\\]*)");
   int seen = 0;
-  for (const auto& f :
-       std::filesystem::recursive_directory_iterator(std::string(CARRUNNER_SOURCE_DIR) + "/content")) {
+  for (const auto& f : std::filesystem::recursive_directory_iterator(
+           std::filesystem::path(CARRUNNER_SOURCE_DIR) / "content")) {
     if (f.path().extension() != ".json") continue;
     std::stringstream text;
     text << std::ifstream(f.path()).rdbuf();
     const std::string body = text.str();
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), named); it != std::sregex_iterator();
-         ++it) {
+    // Every string that starts "icon:", up to its closing (or escaped) quote.
+    for (size_t at = body.find("\"icon:"); at != std::string::npos; at = body.find("\"icon:", at + 1)) {
+      const std::string name = body.substr(at + 1, body.find_first_of("\"\\", at + 1) - at - 1);
       ++seen;
-      EXPECT_NE(IconFont::Find((*it)[1].str()), nullptr) << f.path() << ": " << (*it)[1].str();
+      EXPECT_NE(IconFont::Find(name), nullptr) << f.path() << ": " << name;
     }
   }
   EXPECT_GT(seen, 10);  // the buttons, the switches and the upgrade icons
