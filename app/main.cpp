@@ -228,6 +228,7 @@ int Run(const app::CommandLine& cl, eng::Engine& engine, eng::Content& content,
     eng::Renderer::Options ro;
     ro.contentRoot = contentDir;
     ro.font = settings.Get("ui.font", "Lato Black");
+    ro.iconFont = settings.Get("ui.icon_font", "");
     ro.gles = window->IsGles();
     if (!renderer->Init(ro, error))
       return Refuse(fatal, "cannot draw in this window: " + error + "; run with --headless");

@@ -3,7 +3,7 @@
 # nothing when they are all present. --sanitize adds clang and its libFuzzer
 # and sanitizer run-time (scripts/sanitize.sh, scripts/fuzz.sh).
 set -euo pipefail
-PACKAGES=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fontconfig fonts-dejavu-core fonts-lato
+PACKAGES=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fontconfig fonts-dejavu-core fonts-lato fonts-material-design-icons-iconfont
   libglm-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev googletest libgtest-dev libgmock-dev
   libbenchmark-dev xvfb xauth xdg-utils)
 # libclang_rt.fuzzer-x86_64.a comes with libclang-rt-14-dev, only recommended by clang.

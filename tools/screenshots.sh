@@ -43,4 +43,8 @@ run settings 61
 echo '[{"frame": 30, "press": "UI/StartPanel"}, {"frame": 100, "command": "fail-level"}]' \
   | python3 -c 'import json,sys; e=json.load(sys.stdin); e.append({"frame": 150, "screenshot": sys.argv[1] + "/13-level-failed.png"}); print(json.dumps(e))' "$OUT" > "$T/failed.json"
 run failed 151
+# The settings again with sound switched off: the off look of a switch.
+echo '[{"frame": 30, "press": "UI/StartPanel/SafeArea/TopBar/SettingsButton"}, {"frame": 40, "press": "UI/SettingsPanel/SafeArea/Window/SoundButton"}]' \
+  | python3 -c 'import json,sys; e=json.load(sys.stdin); e.append({"frame": 60, "screenshot": sys.argv[1] + "/14-settings-sound-off.png"}); print(json.dumps(e))' "$OUT" > "$T/off.json"
+run off 61
 ls "$OUT"

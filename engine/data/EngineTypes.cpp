@@ -8,6 +8,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HudArea.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Joystick.h"
@@ -40,6 +41,7 @@ void RegisterEngineTypes(TypeRegistry& r) {
   r.RegisterComponent<PointerEventArea>();
   r.RegisterComponent<InputField>();
   r.RegisterComponent<Joystick>();
+  r.RegisterComponent<HudArea>();
   r.RegisterComponent<SoundPlayer>();
   r.RegisterComponent<SpeedPitch>();
   r.RegisterComponent<Camera>();

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HudArea.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -115,6 +116,7 @@ void main() {
 )";
 
 constexpr int kWorldTextRasterSize = 64;
+constexpr float kMaxOutline = 16;  // pixels; the text cache grows no label further
 // Our meshes wind counter-clockwise about their outward normals; the camera's
 // mirrored x turns that clockwise on screen.
 constexpr GLenum kFrontFace = GL_CW;
@@ -125,6 +127,11 @@ void* GetProc(const char* name) { return SDL_GL_GetProcAddress(name); }
 bool Visible(const Component& c) { return c.enabled(); }
 
 bool Mirrored(const glm::mat4& model) { return glm::determinant(glm::mat3(model)) < 0; }
+
+uint32_t PackedRgb(glm::vec4 c) {
+  const auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
 
 // Tiled textures read their mipmaps (one level per pixel: cheap on a software rasteriser).
 unsigned MakeSampler(GLint wrap) {
@@ -205,6 +212,9 @@ bool Renderer::Init(const Options& options, std::string& error) {
   std::string fontError;
   haveFont_ = text_.Open(options.font, fontError);
   if (!haveFont_) Log::Error("Text labels are not drawn: " + fontError);
+  std::string iconError;
+  haveIcons_ = icons_.Open(options.iconFont, iconError);
+  if (!haveIcons_) Log::Info("UI icons are written as words: " + iconError);
 
   opaque_.reserve(1024);
   blended_.reserve(512);
@@ -335,13 +345,16 @@ void Renderer::AddSprite(const SpriteRenderer& sr) {
 
 void Renderer::AddWorldText(const Text& text) {
   if (!haveFont_ || text.text.empty()) return;
-  const TextCache::Entry* e =
-      text_.Get(text.text, kWorldTextRasterSize, int(text.alignment), engine_.GetTime().frameCount);
+  const uint64_t frame = engine_.GetTime().frameCount;
+  const int outline = int(std::lround(std::clamp(text.outline, 0.0f, kMaxOutline)));
+  const TextCache::Entry* e = text_.Get(text.text, kWorldTextRasterSize, int(text.alignment), frame, outline,
+                                        PackedRgb(text.outlineColor));
   if (!e) return;
   const Transform& t = text.transform();
-  const float height =
-      float(e->texture.height) / kWorldTextRasterSize * text.fontSize * kWorldTextUnitsPerFontSize;
-  const float width = height * float(e->texture.width) / float(std::max(1, e->texture.height));
+  // A line's height follows the glyphs; the rim adds its pixels at the same scale.
+  const float unit = text.fontSize * kWorldTextUnitsPerFontSize / kWorldTextRasterSize;
+  const float height = float(e->texture.height) * unit;
+  const float width = float(e->texture.width) * unit;
   const glm::mat4 rotation = text.faceCamera ? cameraRotation_ : glm::mat4_cast(t.Rotation());
   Item it;
   it.kind = Kind::Text;
@@ -349,11 +362,41 @@ void Renderer::AddWorldText(const Text& text) {
                   glm::scale(glm::mat4(1), t.LossyScale() * glm::vec3(width, height, 1));
   if (!InView(it.inst.model, meshRadius_[int(PrimitiveMesh::Quad)])) return;
   it.inst.color = text.color;
+  it.inst.color.a *= HudClearance(it.inst.model);
+  if (it.inst.color.a <= 0) return;
   it.texture = e->texture.id;
   it.mesh = int(PrimitiveMesh::Quad);
   it.mirrored = Mirrored(it.inst.model);
   it.depth = glm::dot(t.Position() - cameraPosition_, cameraForward_);
   blended_.push_back(it);
+}
+
+float Renderer::HudClearance(const glm::mat4& model) {
+  UiSystem* ui = UiSystem::Current();
+  if (!ui || ui->HudAreas().empty() || !camera_) return 1;
+  const uint64_t frame = engine_.GetTime().frameCount;
+  if (hudFrame_ != frame) {
+    hudFrame_ = frame;
+    hudRects_.clear();
+    hudMargin_ = 0;
+    hudViewProj_ = camera_->ProjectionMatrix() * camera_->ViewMatrix();
+    for (const HudArea* area : ui->HudAreas()) {
+      area->AppendRects(hudRects_);
+      hudMargin_ = std::max(hudMargin_, area->MarginPixels());
+    }
+  }
+  if (hudRects_.empty()) return 1;
+  // The label's quad on screen, in window pixels.
+  const glm::mat4 m = hudViewProj_ * model;
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec4 clip = m * glm::vec4(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, 0, 1);
+    if (clip.w <= 1e-6f) return 1;
+    const glm::vec2 px = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * viewport_;
+    lo = glm::min(lo, px);
+    hi = glm::max(hi, px);
+  }
+  return HudArea::Clearance(Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, hudRects_, hudMargin_);
 }
 
 void Renderer::Collect(GameObject& go, bool underCanvas) {
@@ -754,7 +797,51 @@ void Renderer::AddUiRounded(glm::vec4 rect, float radius, glm::vec4 color, glm::
     if (s.rect.z > 0 && s.rect.w > 0) AddUiQuad(s.rect, color, corner.id, s.uv, 360);
 }
 
+void Renderer::AddUiIcon(const Image& image, glm::vec4 rect, float canvasScale) {
+  const IconFont::Icon* icon = IconFont::Find(image.sprite);
+  if (!icon) {
+    if (warnedIcons_.insert(image.sprite).second)
+      Log::Error(image.gameObject()->Path() + ": Image.sprite \"" + image.sprite +
+                 "\" names no icon; it is not drawn");
+    return;
+  }
+  const float side = std::min(rect.z, rect.w);
+  if (side <= 0) return;
+  const glm::vec4 square(rect.x + (rect.z - side) * 0.5f, rect.y + (rect.w - side) * 0.5f, side, side);
+  // Rasterised at the laid-out size: a press or a punch scales the quad, not the glyph.
+  const auto* rt = image.gameObject()->GetComponent<RectTransform>();
+  const glm::vec2 laid = rt ? rt->Size() * canvasScale : glm::vec2(side);
+  const int px = std::max(1, int(std::lround(std::min(laid.x, laid.y))));
+  const uint64_t frame = engine_.GetTime().frameCount;
+  glm::vec4 quad = square;
+  unsigned tex = 0;
+  if (haveIcons_)
+    if (const TextureCache::Texture* t = icons_.Get(*icon, px, frame)) tex = t->id;
+  if (!tex) {
+    // No icon font (or no such glyph in it): the icon's word, fitted to the square.
+    const TextCache::Entry* e =
+        haveFont_ ? text_.Get(icon->word, std::max(1, int(std::lround(float(px) * 0.5f))), 1, frame)
+                  : nullptr;
+    if (!e) return;
+    glm::vec2 size = glm::vec2(e->texture.width, e->texture.height) * (side / float(px));
+    if (size.x > side * 0.92f) size *= side * 0.92f / size.x;
+    quad = {std::round(square.x + (side - size.x) * 0.5f), std::round(square.y + (side - size.y) * 0.5f),
+            size};
+    tex = e->texture.id;
+  }
+  if (image.shadow > 0) {
+    glm::vec4 c = image.shadowColor;
+    c.a *= image.DrawColor().a;
+    AddUiQuad({quad.x, quad.y - image.shadow * canvasScale, quad.z, quad.w}, c, tex, {0, 0, 1, 1}, 360);
+  }
+  AddUiQuad(quad, image.DrawColor(), tex, {0, 0, 1, 1}, 360);
+}
+
 void Renderer::AddUiImage(const Image& image, glm::vec4 rect, float canvasScale) {
+  if (image.sprite.starts_with(IconFont::kPrefix)) {
+    AddUiIcon(image, rect, canvasScale);
+    return;
+  }
   const TextureCache::Texture& tex = textures_->Get(image.sprite);
   if (image.preserveAspect && tex.fromFile && tex.height > 0 && rect.w > 0) {
     const float aspect = float(tex.width) / float(tex.height);
@@ -803,23 +890,31 @@ void Renderer::AddUiText(const Text& text, glm::vec4 rect, float canvasScale, fl
   // Rasterised at the canvas size only; a scale tween on the label stretches the quad
   // instead of making a texture per frame.
   const int px = std::max(1, int(std::lround(text.fontSize * canvasScale)));
+  // An outlined label is one picture, its rim's pixels past the glyphs' on every side.
+  const int outline =
+      text.outline > 0 ? std::max(1, int(std::lround(std::min(text.outline * canvasScale, kMaxOutline)))) : 0;
   const TextCache::Entry* e =
       text.text.empty() ? nullptr
-                        : text_.Get(text.text, px, int(text.alignment), engine_.GetTime().frameCount);
-  const glm::vec2 size = e ? glm::vec2(e->texture.width, e->texture.height) * ownScale : glm::vec2(0);
+                        : text_.Get(text.text, px, int(text.alignment), engine_.GetTime().frameCount, outline,
+                                    PackedRgb(text.outlineColor));
+  const int rim = e ? e->rim : 0;
+  const glm::vec2 size =
+      e ? glm::vec2(e->texture.width - 2 * rim, e->texture.height - 2 * rim) * ownScale : glm::vec2(0);
   float x = rect.x + (rect.z - size.x) * 0.5f;
   if (text.alignment == Text::Alignment::Left) x = rect.x;
   if (text.alignment == Text::Alignment::Right) x = rect.x + rect.z - size.x;
   const float y = rect.y + (rect.w - size.y) * 0.5f;
   // Whole pixels keep unscaled glyphs sharp.
+  x = std::round(x);
+  const float grow = float(rim) * ownScale;
+  const glm::vec4 quad(x - grow, std::round(y) - grow, size.x + 2 * grow, size.y + 2 * grow);
   if (e && text.shadow > 0) {
     const float d = std::max(1.0f, std::round(text.shadow * canvasScale));
     glm::vec4 c = text.shadowColor;
     c.a *= text.color.a;
-    AddUiQuad({std::round(x) + d, std::round(y) - d, size.x, size.y}, c, e->texture.id, {0, 0, 1, 1}, 360);
+    AddUiQuad({quad.x + d, quad.y - d, quad.z, quad.w}, c, e->texture.id, {0, 0, 1, 1}, 360);
   }
-  if (e)
-    AddUiQuad({std::round(x), std::round(y), size.x, size.y}, text.color, e->texture.id, {0, 0, 1, 1}, 360);
+  if (e) AddUiQuad(quad, text.color, e->texture.id, {0, 0, 1, 1}, 360);
   if (!caret) return;
   // The edit caret after the last character, blinking twice a second.
   if (std::fmod(engine_.GetTime().unscaledTime, 1.0) >= 0.5) return;
@@ -859,6 +954,7 @@ void Renderer::CollectUi() {
   }
   // Painted in order; quads that share a picture and nothing between them covers share a draw.
   AppendOrderedBatches(uiQuads_, uiProjection_, uiBatches_);
+  icons_.Trim(engine_.GetTime().frameCount);
 }
 
 void Renderer::DrawUi() {

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -10,9 +11,11 @@
 #include "engine/core/Engine.h"
 #include "engine/render/GpuMesh.h"
 #include "engine/render/Lighting.h"
+#include "engine/render/IconFont.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng {
 
@@ -37,6 +40,7 @@ class Renderer : public EngineSystem {
   struct Options {
     std::string contentRoot;           // where sprites are looked up
     std::string font = "DejaVu Sans";  // family name or font file
+    std::string iconFont;              // empty: Material Icons, else FontAwesome; "none": words
     bool gles = false;                 // the context is OpenGL ES 3.0
   };
 
@@ -124,6 +128,8 @@ class Renderer : public EngineSystem {
                    int part);
   void AddSprite(const SpriteRenderer& sr);
   void AddWorldText(const Text& text);
+  // How much of a world label whose quad has this model matrix shows beside the HUD (0..1).
+  [[nodiscard]] float HudClearance(const glm::mat4& model);
   [[nodiscard]] bool InView(const glm::mat4& model, float radius) const;
   [[nodiscard]] unsigned MaterialTextureId(const Material& m);
   // Appends items (in the given order) as batches of neighbours that share state.
@@ -140,6 +146,8 @@ class Renderer : public EngineSystem {
   void CollectUi();
   void DrawUi();
   void AddUiImage(const Image& image, glm::vec4 rect, float canvasScale);
+  // An "icon:NAME" picture: the glyph, square and centred in rect, or its word.
+  void AddUiIcon(const Image& image, glm::vec4 rect, float canvasScale);
   // A rounded rectangle of radius pixels as nine quads of one corner picture.
   void AddUiRounded(glm::vec4 rect, float radius, glm::vec4 color, glm::vec4 uvRect);
   void AddUiText(const Text& text, glm::vec4 rect, float canvasScale, float ownScale, bool caret);
@@ -153,6 +161,14 @@ class Renderer : public EngineSystem {
   TextCache text_;
   std::map<int, TextureCache::Texture> corners_;  // corner pictures by radius in pixels
   bool haveFont_ = false;
+  IconFont icons_;
+  bool haveIcons_ = false;
+  std::set<std::string, std::less<>> warnedIcons_;  // unknown icon names, each logged once
+  // The HUD rectangles world labels keep clear of, gathered once a frame when a label asks.
+  std::vector<Rect> hudRects_;
+  float hudMargin_ = 0;
+  glm::mat4 hudViewProj_{1};
+  uint64_t hudFrame_ = ~uint64_t(0);
   ShaderProgram surface_;
   ShaderProgram points_;
   Lighting lighting_;

@@ -19,7 +19,10 @@ class TextCache {
   struct Entry {
     std::string text;
     int pixelSize = 0;
-    int align = 0;  // lines of a multi-line label: 0 left, 1 centre, 2 right
+    int align = 0;        // lines of a multi-line label: 0 left, 1 centre, 2 right
+    int outline = 0;      // the rim asked for, in pixels
+    int rim = 0;          // the rim drawn: all round the glyphs, in the texture (at most outline)
+    uint32_t rimRgb = 0;  // the rim's colour, 0xRRGGBB
     TextureCache::Texture texture;
     uint64_t lastUsed = 0;
   };
@@ -33,8 +36,23 @@ class TextCache {
   bool Open(const std::string& family, std::string& error);
   // The label's texture, or none for empty text or a failed rasterisation.
   // frame marks the entry as used; entries unused for a while are freed by Trim.
-  [[nodiscard]] const Entry* Get(std::string_view text, int pixelSize, int align, uint64_t frame);
+  // With an outline the texture is the label drawn over its own shape grown
+  // by that many pixels (as much larger on each side) in rimRgb: one picture,
+  // so the tint multiplies the rim too (white labels show the rim as it is).
+  [[nodiscard]] const Entry* Get(std::string_view text, int pixelSize, int align, uint64_t frame,
+                                 int outline = 0, uint32_t rimRgb = 0);
   void Trim(uint64_t frame);
+
+  // A white RGBA picture (rows top first, pitch bytes apart) whose alpha is
+  // the picture's grown by radius pixels (anti-aliased disc), radius pixels
+  // larger on each side.
+  [[nodiscard]] static std::vector<uint8_t> Grown(const uint8_t* rgba, int width, int height, int pitch,
+                                                  int radius);
+
+  // The label (white, alpha coverage) drawn over its picture grown by radius
+  // in rimRgb (0xRRGGBB): the outlined label, radius pixels larger on each side.
+  [[nodiscard]] static std::vector<uint8_t> Outlined(const uint8_t* rgba, int width, int height, int pitch,
+                                                     int radius, uint32_t rimRgb);
 
   // The font file fontconfig picks for family (empty when none matches).
   // fontconfig always offers its nearest font; found tells whether it is of

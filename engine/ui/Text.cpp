@@ -11,6 +11,8 @@ void Text::VisitFields(FieldVisitor& v) {
   v.Field("shadow", shadow);
   v.Field("shadowColor", shadowColor);
   v.Field("faceCamera", faceCamera);
+  v.Field("outline", outline);
+  v.Field("outlineColor", outlineColor);
 }
 
 }  // namespace eng

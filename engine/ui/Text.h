@@ -32,6 +32,13 @@ class Text : public Component {
   // World text: turned to the camera, or drawn in its object's x-y plane (a
   // label lying on the floor). Its size comes from fontSize either way.
   bool faceCamera = true;
+  // A rim this thick (reference units for UI text, raster pixels of a 64-pixel
+  // line for world text) in outlineColor all round the glyphs, so labels stay
+  // legible over any colour; the shadow then falls from the rim. Label and rim
+  // are one picture tinted by color, so a white label shows outlineColor as it
+  // is and a coloured one a rim tinted alike (its alpha is not used).
+  float outline = 0;
+  glm::vec4 outlineColor{0.1f, 0.08f, 0.18f, 1};
 };
 
 template <>

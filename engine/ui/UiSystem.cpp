@@ -41,6 +41,12 @@ void UiSystem::Enlist(Canvas* canvas) {
   builtVersion_ = ~uint64_t(0);
 }
 
+void UiSystem::AddHudArea(HudArea* area) {
+  if (std::find(hudAreas_.begin(), hudAreas_.end(), area) == hudAreas_.end()) hudAreas_.push_back(area);
+}
+
+void UiSystem::RemoveHudArea(HudArea* area) { std::erase(hudAreas_, area); }
+
 void UiSystem::Unlist(Canvas* canvas) {
   std::erase(enabled_, canvas);
   builtVersion_ = ~uint64_t(0);

@@ -11,6 +11,7 @@ namespace eng {
 class Canvas;
 class Component;
 class GameObject;
+class HudArea;
 
 // Implemented by widget components that take pointer presses (Button,
 // PointerEventArea, InputField, Joystick; the game may add its own). Positions
@@ -82,6 +83,10 @@ class UiSystem : public EngineSystem {
   // order is rebuilt from them alone, never from a walk of the whole scene.
   void Enlist(Canvas* canvas);
   void Unlist(Canvas* canvas);
+  // The enabled HUD areas world labels keep clear of (HudArea adds and removes itself).
+  void AddHudArea(HudArea* area);
+  void RemoveHudArea(HudArea* area);
+  [[nodiscard]] const std::vector<HudArea*>& HudAreas() const { return hudAreas_; }
 
   // Centre of an object's rectangle in window pixels; none without a rectangle.
   [[nodiscard]] static std::optional<glm::vec2> ScreenCentreOf(GameObject* go);
@@ -112,6 +117,7 @@ class UiSystem : public EngineSystem {
   uint64_t builtVersion_ = ~uint64_t(0);
   Ref<Component> pressed_;
   Ref<Component> selected_;
+  std::vector<HudArea*> hudAreas_;
   bool overUi_ = false;
 };
 

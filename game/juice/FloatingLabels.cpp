@@ -24,6 +24,7 @@ void FloatingLabels::Awake() {
     eng::GameObject* go = GetEngine().CreateObject("Label" + std::to_string(i), gameObject());
     auto* text = go->AddComponent<eng::Text>();
     text->fontSize = fontSize;
+    text->outline = outline;
     text->text.reserve(32);  // the longest label fits without growing
     go->SetActive(false);
     labels_.push_back({text});

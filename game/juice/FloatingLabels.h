@@ -26,6 +26,7 @@ class FloatingLabels : public Singleton<FloatingLabels> {
     v.Field("hudDistance", hudDistance);
     v.Field("positiveColor", positiveColor);
     v.Field("negativeColor", negativeColor);
+    v.Field("outline", outline);
   }
   void Awake() override;
   void Update() override;
@@ -45,6 +46,7 @@ class FloatingLabels : public Singleton<FloatingLabels> {
   float hudDistance = 6;  // how far in front of the camera the flight ends
   glm::vec4 positiveColor{1, 0.92f, 0.3f, 1};
   glm::vec4 negativeColor{1, 0.35f, 0.3f, 1};
+  float outline = 5;  // the labels' dark rim, in raster pixels, so they read over the road and the sky
 
  private:
   struct Label {

@@ -16,6 +16,12 @@ void SettingsPanel::VisitFields(eng::FieldVisitor& v) {
   v.Field("soundOffImage", soundOffImage);
   v.Field("vibrationOnImage", vibrationOnImage);
   v.Field("vibrationOffImage", vibrationOffImage);
+  v.Field("soundIcon", soundIcon);
+  v.Field("vibrationIcon", vibrationIcon);
+  v.Field("soundOnIcon", soundOnIcon);
+  v.Field("soundOffIcon", soundOffIcon);
+  v.Field("vibrationOnIcon", vibrationOnIcon);
+  v.Field("vibrationOffIcon", vibrationOffIcon);
 }
 
 void SettingsPanel::Initialize() {
@@ -55,10 +61,18 @@ void SettingsPanel::OnEnable() {
   GetEngine().GetTime().timeScale = 0;
   eng::Store& s = Data::Prefs();
   // Only an explicit "Disabled" reads as off: a missing key is on.
-  ShowPicture(FaceOf(soundButton),
-              (s.GetString(Data::Sound) == Data::Disabled ? soundOffImage : soundOnImage).get());
-  ShowPicture(FaceOf(vibrationButton),
-              (s.GetString(Data::Vibration) == Data::Disabled ? vibrationOffImage : vibrationOnImage).get());
+  ShowSound(s.GetString(Data::Sound) != Data::Disabled);
+  ShowVibration(s.GetString(Data::Vibration) != Data::Disabled);
+}
+
+void SettingsPanel::ShowSound(bool on) {
+  ShowPicture(FaceOf(soundButton), (on ? soundOnImage : soundOffImage).get());
+  ShowPicture(soundIcon.get(), (on ? soundOnIcon : soundOffIcon).get());
+}
+
+void SettingsPanel::ShowVibration(bool on) {
+  ShowPicture(FaceOf(vibrationButton), (on ? vibrationOnImage : vibrationOffImage).get());
+  ShowPicture(vibrationIcon.get(), (on ? vibrationOnIcon : vibrationOffIcon).get());
 }
 
 void SettingsPanel::OnDisable() { GetEngine().GetTime().timeScale = 1; }
@@ -67,7 +81,7 @@ void SettingsPanel::SoundToggle() {
   eng::Store& s = Data::Prefs();
   const bool turnOn = s.GetString(Data::Sound) == Data::Disabled;
   s.SetString(Data::Sound, turnOn ? Data::Enabled : Data::Disabled);
-  ShowPicture(FaceOf(soundButton), (turnOn ? soundOnImage : soundOffImage).get());
+  ShowSound(turnOn);
   if (auto* audio = eng::AudioSystem::Current()) audio->SetMasterVolume(turnOn ? 1.0f : 0.0f);
   s.Save();
 }
@@ -76,7 +90,7 @@ void SettingsPanel::VibrationToggle() {
   eng::Store& s = Data::Prefs();
   const bool turnOn = s.GetString(Data::Vibration) == Data::Disabled;
   s.SetString(Data::Vibration, turnOn ? Data::Enabled : Data::Disabled);
-  ShowPicture(FaceOf(vibrationButton), (turnOn ? vibrationOnImage : vibrationOffImage).get());
+  ShowVibration(turnOn);
   s.Save();
 }
 

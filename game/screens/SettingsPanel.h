@@ -35,10 +35,20 @@ class SettingsPanel : public Panel {
   eng::Ref<eng::Image> soundOffImage;
   eng::Ref<eng::Image> vibrationOnImage;
   eng::Ref<eng::Image> vibrationOffImage;
+  // Optional: an icon on each switch that shows its state as well (a speaker
+  // struck out), its look copied from the on or off icon picture.
+  eng::Ref<eng::Image> soundIcon;
+  eng::Ref<eng::Image> vibrationIcon;
+  eng::Ref<eng::Image> soundOnIcon;
+  eng::Ref<eng::Image> soundOffIcon;
+  eng::Ref<eng::Image> vibrationOnIcon;
+  eng::Ref<eng::Image> vibrationOffIcon;
 
  private:
   // The picture a switch button shows: its target graphic, else its own image.
   [[nodiscard]] static eng::Image* FaceOf(const eng::Ref<eng::Button>& button);
+  void ShowSound(bool on);
+  void ShowVibration(bool on);
   eng::Connection soundSub_, vibrationSub_, closeSub_;
 };
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "engine/ui/HudArea.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -168,4 +169,51 @@ TEST_F(Overlays, TheLevelSliderShowsTheLevelsAndFollowsTheStatics) {
   EXPECT_EQ(LevelSliderController::value, 0);
   EXPECT_EQ(slider->slideFiller->GetFillAmount(), 0);
   LevelSliderController::maxValue = 1;
+}
+
+// World labels keep clear of what each screen shows: the HUD areas up on a
+// screen hold the rectangles of its buttons and labels, and the areas of a
+// screen that has gone are up no more.
+TEST_F(Overlays, WorldLabelsKeepClearOfWhatEachScreenShows) {
+  struct Case {
+    const char* screen;
+    std::vector<std::string> areas;  // the objects of the HUD areas up
+    std::vector<const char*> clear;  // objects whose rectangles world labels keep off
+  };
+  const Case cases[] = {
+      {"start",
+       {"UI/StartPanel/SafeArea/TopBar", "UI/UpgradePanel"},
+       {"UI/StartPanel/SafeArea/TopBar/SettingsButton", "UI/StartPanel/SafeArea/TopBar/Money",
+        "UI/StartPanel/SafeArea/TopBar/Level/LevelText"}},
+      {"gameplay",
+       {"UI/GamePlayPanel/HUD"},
+       {"UI/GamePlayPanel/HUD/PauseButton", "UI/GamePlayPanel/HUD/PauseButton/Icon",
+        "UI/GamePlayPanel/HUD/RetryButton", "UI/GamePlayPanel/HUD/Money/MoneyText",
+        "UI/GamePlayPanel/HUD/Level/LevelText", "UI/GamePlayPanel/HUD/LevelSlider"}},
+      {"game over",
+       {"UI/GameOverPanel/SafeArea"},
+       {"UI/GameOverPanel/SafeArea/TapToRestartButton", "UI/GameOverPanel/SafeArea/Title"}},
+  };
+  MakeGame(1);
+  Boot("Level 1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    if (std::string(c.screen) == "gameplay") PressStart();
+    if (std::string(c.screen) == "game over") GameController::instance->GameOver();
+    Frames(1);
+    std::vector<std::string> areas;
+    std::vector<eng::Rect> rects;
+    for (const eng::HudArea* area : ui->HudAreas()) {
+      areas.push_back(area->gameObject()->Path());
+      area->AppendRects(rects);
+    }
+    EXPECT_THAT(areas, ::testing::UnorderedElementsAreArray(c.areas));
+    for (const char* path : c.clear) {
+      eng::GameObject* go = engine->Find(path);
+      ASSERT_NE(go, nullptr) << path;
+      const auto r = eng::RectTransform::ScreenRectOf(go);
+      ASSERT_TRUE(r.has_value()) << path;
+      EXPECT_NE(std::find(rects.begin(), rects.end(), *r), rects.end()) << path;
+    }
+  }
 }

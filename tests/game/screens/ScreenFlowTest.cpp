@@ -170,13 +170,22 @@ TEST_F(ScreenFlow, SettingsSwitchesWriteFlushAndShowTheirState) {
     auto on = (sound ? settings.soundOnImage : settings.vibrationOnImage)->GetColor();
     auto off = (sound ? settings.soundOffImage : settings.vibrationOffImage)->GetColor();
     ASSERT_NE(on, off);
+    // The switch's icon says it too (a struck-out speaker), from its own pictures.
+    eng::Image* icon = (sound ? settings.soundIcon : settings.vibrationIcon).get();
+    ASSERT_NE(icon, nullptr);
+    const std::string onIcon = (sound ? settings.soundOnIcon : settings.vibrationOnIcon)->GetSprite();
+    const std::string offIcon = (sound ? settings.soundOffIcon : settings.vibrationOffIcon)->GetSprite();
+    ASSERT_NE(onIcon, offIcon);
     // Only an explicit "Disabled" shows as off.
-    EXPECT_EQ(face(), std::string(c.before ? c.before : "") == "Disabled" ? off : on);
+    const bool offBefore = std::string(c.before ? c.before : "") == "Disabled";
+    EXPECT_EQ(face(), offBefore ? off : on);
+    EXPECT_EQ(icon->GetSprite(), offBefore ? offIcon : onIcon);
     const float volumeBefore = Volume();
     Press(button);
     EXPECT_EQ(Store().GetString(c.key), c.after);
     EXPECT_EQ(OnDisk(c.key), c.after);
     EXPECT_EQ(face(), std::string(c.after) == "Enabled" ? on : off);
+    EXPECT_EQ(icon->GetSprite(), std::string(c.after) == "Enabled" ? onIcon : offIcon);
     EXPECT_EQ(Volume(), sound ? (std::string(c.after) == "Enabled" ? 1.0f : 0.0f) : volumeBefore);
   }
 }

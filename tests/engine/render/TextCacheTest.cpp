@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/render/TextCache.h"
+
+namespace {
+
+// A label's outline is its picture grown by a disc: every pixel within the
+// radius of a covered one is covered, nothing farther, and the grown picture
+// is the radius larger on every side so the label sits in its middle.
+TEST(TextOutline, GrowsTheLabelByADiscOfTheRadius) {
+  struct Case {
+    int width, height, radius;
+    std::vector<std::pair<int, int>> covered;  // fully covered source pixels
+  };
+  const Case cases[] = {
+      {1, 1, 0, {{0, 0}}},         {1, 1, 3, {{0, 0}}}, {5, 3, 2, {{2, 1}}},
+      {6, 4, 2, {{0, 0}, {5, 3}}}, {4, 4, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " r" << c.radius);
+    const int pitch = c.width * 4 + 8;  // rows may be padded
+    std::vector<uint8_t> src(size_t(pitch) * c.height, 0);
+    for (auto [x, y] : c.covered) src[size_t(y) * pitch + size_t(x) * 4 + 3] = 255;
+    const std::vector<uint8_t> out = eng::TextCache::Grown(src.data(), c.width, c.height, pitch, c.radius);
+    const int w = c.width + 2 * c.radius, h = c.height + 2 * c.radius;
+    ASSERT_EQ(out.size(), size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        float nearest = 1e9f;
+        for (auto [cx, cy] : c.covered)
+          nearest = std::min(nearest, std::hypot(float(x - c.radius - cx), float(y - c.radius - cy)));
+        const uint8_t a = out[(size_t(y) * w + size_t(x)) * 4 + 3];
+        EXPECT_EQ(out[(size_t(y) * w + size_t(x)) * 4], 255);
+        if (nearest <= float(c.radius)) {
+          EXPECT_EQ(a, 255) << x << "," << y;
+        } else if (nearest >= float(c.radius) + 1) {
+          EXPECT_EQ(a, 0) << x << "," << y;
+        }
+      }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The outlined label is one picture: the white label over its grown shape in
+// the rim colour, so rim and glyphs take one tint and one draw.
+TEST(TextOutline, PutsTheWhiteLabelOverARimOfItsColour) {
+  // A 3 x 1 label: covered, half covered, empty; a rim of one pixel in 0x204080.
+  const uint8_t src[12] = {255, 255, 255, 255, 255, 255, 255, 128, 255, 255, 255, 0};
+  const std::vector<uint8_t> out = eng::TextCache::Outlined(src, 3, 1, 12, 1, 0x204080);
+  ASSERT_EQ(out.size(), size_t(5 * 3 * 4));
+  const auto at = [&](int x, int y) {
+    const uint8_t* p = &out[(size_t(y) * 5 + size_t(x)) * 4];
+    return std::vector<int>{p[0], p[1], p[2], p[3]};
+  };
+  struct Case {
+    int x, y;
+    std::vector<int> rgba;
+  };
+  const Case cases[] = {
+      {1, 1, {255, 255, 255, 255}},  // the covered pixel: the label's white
+      {0, 1, {32, 64, 128, 255}},    // beside it: rim
+      {1, 0, {32, 64, 128, 255}},    // above it: rim
+      {3, 1, {32, 64, 128, 128}},    // the empty pixel by the half-covered one: rim at its coverage
+      {0, 0, {32, 64, 128, 149}},    // diagonally off the covered one: the rim's ramp
+      {4, 1, {32, 64, 128, 0}},      // two off the half-covered one: nothing
+      {2, 1, {144, 160, 192, 255}},  // half label over whole rim: halfway
+  };
+  for (const Case& c : cases) EXPECT_EQ(at(c.x, c.y), c.rgba) << c.x << "," << c.y;
+}
+
+}  // namespace
