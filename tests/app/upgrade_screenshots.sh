@@ -77,8 +77,8 @@ def state(name):
     assert not [l for l in s["log"] if l.startswith("ERROR: ") or "GL error" in l], (name, s["log"])
     return s, {o["path"]: o for o in s["objects"]}
 
-def pixels(px, button, part):
-    half = 28 if part == "Icon" else 80
+def pixels(px, button, part, half=None):
+    half = half or (28 if part == "Icon" else 80)
     y0, y1 = rows[part]
     return [px(x, y) for x in range(centre[button] - half, centre[button] + half) for y in range(y0, y1)]
 
@@ -121,7 +121,8 @@ _, _, px = read_png(f"{d}/upgrade-max.png")
 drawn_in(px, "Power", "Name", "disabled")
 drawn_in(px, "Power", "Level", "disabled")
 for part in ("Icon", "Price"):
-    light = sum(1 for c in pixels(px, "Power", part) if min(c) > 100)
+    # Inside the rounded corners, where the world behind shows.
+    light = sum(1 for c in pixels(px, "Power", part, 64) if min(c) > 100)
     assert light == 0, ("Power", part, "drawn on a MAX button", light)
 for button, price in [("FireRate", "100"), ("Range", "100"), ("Income", "150")]:
     assert (objs[B + button + "/Level"]["text"], objs[B + button + "/Price"]["text"]) == ("LEVEL 1", price)
