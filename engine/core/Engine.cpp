@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/data/LiveCopy.h"
 
@@ -28,7 +29,7 @@ Engine* Engine::Current() { return gCurrent; }
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   auto go = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = go.get();
-  std::vector<GameObject*>& siblings = parent ? parent->children_ : roots_;
+  ObjectList& siblings = parent ? parent->children_ : roots_;
   siblings.push_back(raw);
   try {
     objects_.push_back(std::move(go));
@@ -240,6 +241,9 @@ void Engine::DoSceneLoad() {
   FlushDestroys();
   activeScene_ = name;
   for (auto* r : built) FinishBuild(r);
+  // Spare blocks now, so what the level makes as it plays (a car swap, pickups
+  // flying to the HUD) does not reach the heap mid-frame.
+  BlockPool::KeepSpare();
 }
 
 void Engine::RunPass(PassList& list, void (Component::*fn)()) {
@@ -496,7 +500,7 @@ void Engine::SendApplicationPause(bool paused) {
 }
 
 void Engine::Shutdown() {
-  std::vector<GameObject*> all = roots_;
+  std::vector<GameObject*> all(roots_.begin(), roots_.end());
   for (auto* r : all)
     if (!r->forgotten_) DestroyNow(r, false);
   roots_.clear();

@@ -93,7 +93,7 @@ class Engine {
   // others are kept (see LiveCopy). None, with one error line, on failure.
   GameObject* Instantiate(GameObject& original, glm::vec3 position, glm::quat rotation,
                           GameObject* parent = nullptr);
-  [[nodiscard]] const std::vector<GameObject*>& Roots() const { return roots_; }
+  [[nodiscard]] const ObjectList& Roots() const { return roots_; }
   // Absolute path as GameObject::Path gives it; none when absent.
   [[nodiscard]] GameObject* Find(std::string_view path) const;
   // The first active object with the tag, creation order; a lookup, not a scan.
@@ -195,7 +195,7 @@ class Engine {
   std::vector<EngineSystem*> systems_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<GameObject*> roots_;
+  ObjectList roots_;
   // Enabled components, creation order: all of them, those yet to start, and
   // those with code for each per-frame pass.
   PassList enabled_, starts_, fixedUpdates_, updates_, lateUpdates_;

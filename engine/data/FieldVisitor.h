@@ -69,11 +69,11 @@ class FieldVisitor {
     RefField(name, r, SlotFor<T>());
   }
 
-  template <class T>
-  void Field(const char* name, std::vector<Ref<T>>& list) {
+  template <class T, class A>
+  void Field(const char* name, std::vector<Ref<T>, A>& list) {
     std::vector<RefBase*> ptrs;
     for (auto& r : list) ptrs.push_back(&r);
-    RefListField(name, ptrs, SlotFor<T>(), &ResizeList<T>, &list);
+    RefListField(name, ptrs, SlotFor<T>(), &ResizeList<T, A>, &list);
   }
 
   template <class T>
@@ -93,9 +93,9 @@ class FieldVisitor {
   }
 
  private:
-  template <class T>
+  template <class T, class A>
   static void ResizeList(void* list, size_t n, std::vector<RefBase*>& out) {
-    auto& l = *static_cast<std::vector<Ref<T>>*>(list);
+    auto& l = *static_cast<std::vector<Ref<T>, A>*>(list);
     l.assign(n, Ref<T>());
     out.clear();
     for (auto& r : l) out.push_back(&r);

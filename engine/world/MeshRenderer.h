@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/scene/Component.h"
 #include "engine/world/Material.h"
@@ -48,7 +49,7 @@ class MeshRenderer : public Component {
   void OnCopied(const Component& original) override;
 
   PrimitiveMesh mesh = PrimitiveMesh::Cube;
-  std::vector<Ref<Material>> materials;
+  std::vector<Ref<Material>, PoolAllocator<Ref<Material>>> materials;  // pooled: one per renderer
   bool castShadows = true;  // kept for content; the renderer casts no shadows
 
  private:
