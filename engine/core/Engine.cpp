@@ -12,7 +12,7 @@ Engine* gCurrent = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;  // a long hitch must not spiral
 }  // namespace
 
-Engine::Engine() {
+Engine::Engine() : liveCopy_(std::make_unique<LiveCopy>(*this)) {
   gCurrent = this;
   routines_.reserve(256);
   delays_.reserve(256);
@@ -124,7 +124,10 @@ GameObject* Engine::Instantiate(const std::string& templateName, glm::vec3 posit
 
 GameObject* Engine::Instantiate(GameObject& original, glm::vec3 position, glm::quat rotation,
                                 GameObject* parent) {
-  return LiveCopy(*this).Make(original, position, rotation, parent);
+  // One copier kept for the run, so steady copies reuse its lists; a copy made
+  // from a copy's creation step gets its own.
+  if (liveCopy_->Busy()) return LiveCopy(*this).Make(original, position, rotation, parent);
+  return liveCopy_->Make(original, position, rotation, parent);
 }
 
 GameObject* Engine::Find(std::string_view path) const {

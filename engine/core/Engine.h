@@ -21,6 +21,8 @@ namespace eng {
 
 // Builds scenes and template instances from content; the Content class is the
 // real one, tests may plug in their own.
+class LiveCopy;
+
 class SceneSource {
  public:
   virtual ~SceneSource() = default;
@@ -214,6 +216,7 @@ class Engine {
   std::string activeScene_;
   bool lastLoadFailed_ = false;
   bool reapPending_ = false;
+  std::unique_ptr<LiveCopy> liveCopy_;
 };
 
 }  // namespace eng
