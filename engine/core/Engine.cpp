@@ -17,6 +17,7 @@ Engine::Engine() : liveCopy_(std::make_unique<LiveCopy>(*this)) {
   routines_.reserve(256);
   delays_.reserve(256);
   pendingDestroy_.reserve(64);
+  spareDestroys_.reserve(64);
 }
 
 Engine::~Engine() {
@@ -457,6 +458,7 @@ void Engine::FlushDestroys() {
   // Destroy calls may destroy more: loop until nothing is pending.
   while (!pendingDestroy_.empty()) {
     std::vector<RefBase> batch;
+    batch.swap(spareDestroys_);  // the room of the last batch, so a steady frame allocates nothing
     batch.swap(pendingDestroy_);
     for (RefBase& ref : batch) {
       Object* o = ref.GetObject();
@@ -468,6 +470,8 @@ void Engine::FlushDestroys() {
         if (!c->gameObject_->forgotten_) DestroyComponentNow(c);
       }
     }
+    batch.clear();
+    spareDestroys_.swap(batch);
   }
   Reap();
 }

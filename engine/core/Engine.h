@@ -207,6 +207,7 @@ class Engine {
   // Tagged objects ("Untagged" ones aside), creation order.
   std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
   std::vector<RefBase> pendingDestroy_;  // Refs: a parent's destroy may free a child first
+  std::vector<RefBase> spareDestroys_;
   std::vector<RoutineRec> routines_;
   std::vector<DelayRec> delays_;
   RoutineId nextRoutine_ = 0;
