@@ -95,6 +95,7 @@ void Animator::Build() {
     if (!r.param.empty() &&
         std::none_of(params_.begin(), params_.end(), [&](const Param& p) { return p.name == r.param; }))
       params_.push_back({r.param, 0.0f});
+  params_.reserve(params_.size() + 4);  // room for a few set only from code
 
   int start = keep.empty() ? -1 : Find(keep);
   if (start < 0 && !defaultState.empty()) {
