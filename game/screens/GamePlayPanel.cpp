@@ -51,15 +51,29 @@ eng::GameObject* SpawnImage(eng::Engine& engine, const eng::TemplateRef& image, 
   return go;
 }
 
-// Moves a UI object's pivot from one screen point to another; the tween dies with the object.
-eng::Tween FlyTo(eng::TweenService& tweens, eng::GameObject* go, glm::vec2 from, glm::vec2 to,
-                 float seconds) {
+}  // namespace
+
+// Moves a UI object's pivot from one screen point to another; the tween dies
+// with the object. The flight's points sit in a slot of the panel, so the
+// callback holds one pointer and std::function keeps it off the heap.
+eng::Tween GamePlayPanel::FlyTo(eng::TweenService& tweens, eng::GameObject* go, glm::vec2 from, glm::vec2 to,
+                                float seconds) {
   auto* rt = go->GetComponent<eng::RectTransform>();
-  return tweens.To(0, 1, seconds, [rt, from, to](float t) { rt->SetScreenPosition(from + (to - from) * t); })
+  Flight* slot = nullptr;
+  for (Flight& f : flights_)
+    if (f.coin.get() == go) slot = &f;  // the same coin's next leg
+  for (Flight& f : flights_)
+    if (!slot && !f.coin) slot = &f;  // a landed coin is destroyed, so its slot reads none
+  if (!slot)
+    return tweens
+        .To(0, 1, seconds, [rt, from, to](float t) { rt->SetScreenPosition(from + (to - from) * t); })
+        .SetOwner(go);
+  *slot = {go, rt, from, to};
+  return tweens
+      .To(0, 1, seconds,
+          [slot](float t) { slot->rt->SetScreenPosition(slot->from + (slot->to - slot->from) * t); })
       .SetOwner(go);
 }
-
-}  // namespace
 
 void GamePlayPanel::VisitFields(eng::FieldVisitor& v) {
   v.Field("retryButton", retryButton);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -102,6 +103,16 @@ class GamePlayPanel : public Panel {
 
   // Null (with one error line per screen) when no tween service runs.
   eng::TweenService* Tweens();
+  eng::Tween FlyTo(eng::TweenService& tweens, eng::GameObject* go, glm::vec2 from, glm::vec2 to,
+                   float seconds);
+
+  // The points of the coins in the air, one slot per coin.
+  struct Flight {
+    eng::Ref<eng::GameObject> coin;
+    eng::RectTransform* rt = nullptr;
+    glm::vec2 from{0}, to{0};
+  };
+  std::array<Flight, 32> flights_;
 
   eng::Ref<eng::GameObject> statPanel_, speedText_, durationText_, raceBar_, raceArrow_, raceWidget_;
   eng::Connection moneySub_, idleSub_, retrySub_, pauseSub_;
