@@ -53,7 +53,7 @@ class MeshRenderer : public Component {
   bool castShadows = true;  // kept for content; the renderer casts no shadows
 
  private:
-  std::vector<std::unique_ptr<Material>> instances_;
+  std::vector<std::unique_ptr<Material>, PoolAllocator<std::unique_ptr<Material>>> instances_;
 };
 
 }  // namespace eng
