@@ -56,7 +56,7 @@ class Connection {
 template <class... Args>
 class GameEvent {
  public:
-  GameEvent() : core_(std::make_shared<Core>()) {}
+  GameEvent() : core_(std::allocate_shared<Core>(PoolAllocator<Core>())) {}
   GameEvent(const GameEvent&) = delete;
   GameEvent& operator=(const GameEvent&) = delete;
 

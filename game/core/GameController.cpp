@@ -52,7 +52,7 @@ void GameController::OnDestroy() {
   // The scene went before these were due (restart, next level, quit): pay them now,
   // so money the player touched is never lost. Session amounts were settled by
   // LoadNextLevel or dropped with the session, as a restart drops it.
-  const std::vector<PendingCredit> due = std::move(pending_);
+  const auto due = std::move(pending_);
   pending_.clear();
   for (const PendingCredit& p : due)
     if (p.save) SetCollectable(p.amount);
