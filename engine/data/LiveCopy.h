@@ -33,7 +33,12 @@ class Object;
 // and components already waiting to be destroyed are left out.
 class LiveCopy {
  public:
-  explicit LiveCopy(Engine& engine) : engine_(engine) {}
+  explicit LiveCopy(Engine& engine) : engine_(engine) {
+    // Room for a car-sized copy, so the engine's copier starts without growing mid-level.
+    made_.reserve(128);
+    components_.reserve(128);
+    fields_.reserve(32);
+  }
   // The copy at a world pose under parent (none: a scene root); none, with
   // one error line, when a component cannot be made again.
   GameObject* Make(GameObject& original, glm::vec3 position, glm::quat rotation, GameObject* parent);
