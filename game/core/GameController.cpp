@@ -40,6 +40,7 @@ void GameController::Awake() {
   eng::Haptics::Initialize(true);
   eng::Haptics::Initialize(false);
   EventController::CheckHollin();
+  GamePlayPanel::KeepImages(e, collectableImagePrefab);
   Data::InitializeSavedProgress(Upgrades, totalCurrency.get());
   Data::CheckSavedProgress(Upgrades);
 }

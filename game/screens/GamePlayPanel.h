@@ -33,6 +33,9 @@ class GamePlayPanel : public Panel {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // Builds, in the loading frame, the money images the flights take and give
+  // back, so a pickup in play builds none.
+  static void KeepImages(eng::Engine& engine, const eng::TemplateRef& image);
 
   void AdjustLevelSlider();
   void AdjustLevelText();
@@ -113,6 +116,7 @@ class GamePlayPanel : public Panel {
     glm::vec2 from{0}, to{0};
   };
   std::array<Flight, 32> flights_;
+  std::string imageName_;  // the template of the images sliding in
 
   eng::Ref<eng::GameObject> statPanel_, speedText_, durationText_, raceBar_, raceArrow_, raceWidget_;
   eng::Connection moneySub_, idleSub_, retrySub_, pauseSub_;
