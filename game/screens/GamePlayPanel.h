@@ -26,6 +26,8 @@ namespace game {
 class GamePlayPanel : public Panel {
  public:
   ENG_TYPE(GamePlayPanel)
+  // Room for a template name, so the first pickup of a level does not grow it.
+  GamePlayPanel() { imageName_.reserve(48); }
   void VisitFields(eng::FieldVisitor& v) override;
   void Initialize() override;
   void Show() override;
