@@ -12,7 +12,7 @@ namespace eng {
 class BlockPool {
  public:
   static constexpr std::size_t kGrain = 16;
-  static constexpr std::size_t kLargest = 2048;  // larger blocks come from the heap
+  static constexpr std::size_t kLargest = 4096;  // larger blocks come from the heap
 
   [[nodiscard]] static void* Allocate(std::size_t size);
   static void Free(void* p, std::size_t size) noexcept;
