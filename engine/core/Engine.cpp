@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/data/LiveCopy.h"
 
@@ -11,12 +12,13 @@ Engine* gCurrent = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;  // a long hitch must not spiral
 }  // namespace
 
-Engine::Engine() {
+Engine::Engine() : liveCopy_(std::make_unique<LiveCopy>(*this)) {
   gCurrent = this;
   routines_.reserve(256);
   delays_.reserve(256);
   pendingDestroy_.reserve(64);
   toReap_.reserve(4096);  // a swap of a big subtree in play must not allocate
+  spareDestroys_.reserve(64);
 }
 
 Engine::~Engine() {
@@ -29,7 +31,7 @@ Engine* Engine::Current() { return gCurrent; }
 GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
   auto go = std::make_unique<GameObject>(*this, std::move(name));
   GameObject* raw = go.get();
-  std::vector<GameObject*>& siblings = parent ? parent->children_ : roots_;
+  ObjectList& siblings = parent ? parent->children_ : roots_;
   siblings.push_back(raw);
   raw->index_ = objects_.size();
   try {
@@ -125,7 +127,10 @@ GameObject* Engine::Instantiate(const std::string& templateName, glm::vec3 posit
 
 GameObject* Engine::Instantiate(GameObject& original, glm::vec3 position, glm::quat rotation,
                                 GameObject* parent) {
-  return LiveCopy(*this).Make(original, position, rotation, parent);
+  // One copier kept for the run, so steady copies reuse its lists; a copy made
+  // from a copy's creation step gets its own.
+  if (liveCopy_->Busy()) return LiveCopy(*this).Make(original, position, rotation, parent);
+  return liveCopy_->Make(original, position, rotation, parent);
 }
 
 GameObject* Engine::Find(std::string_view path) const {
@@ -274,6 +279,9 @@ void Engine::DoSceneLoad() {
   FlushDestroys();
   activeScene_ = name;
   for (auto* r : built) FinishBuild(r);
+  // Spare blocks now, so what the level makes as it plays (a car swap, pickups
+  // flying to the HUD) does not reach the heap mid-frame.
+  BlockPool::KeepSpare();
 }
 
 void Engine::RunPass(PassList& list, void (Component::*fn)()) {
@@ -493,6 +501,7 @@ void Engine::FlushDestroys() {
   // Destroy calls may destroy more: loop until nothing is pending.
   while (!pendingDestroy_.empty()) {
     std::vector<RefBase> batch;
+    batch.swap(spareDestroys_);  // the room of the last batch, so a steady frame allocates nothing
     batch.swap(pendingDestroy_);
     for (RefBase& ref : batch) {
       Object* o = ref.GetObject();
@@ -504,6 +513,8 @@ void Engine::FlushDestroys() {
         if (!c->gameObject_->forgotten_) DestroyComponentNow(c);
       }
     }
+    batch.clear();
+    spareDestroys_.swap(batch);
   }
   Reap();
 }
@@ -539,7 +550,7 @@ void Engine::SendApplicationPause(bool paused) {
 }
 
 void Engine::Shutdown() {
-  std::vector<GameObject*> all = roots_;
+  std::vector<GameObject*> all(roots_.begin(), roots_.end());
   for (auto* r : all)
     if (!r->forgotten_) DestroyNow(r, false);
   roots_.clear();

@@ -21,6 +21,8 @@ namespace eng {
 
 // Builds scenes and template instances from content; the Content class is the
 // real one, tests may plug in their own.
+class LiveCopy;
+
 class SceneSource {
  public:
   virtual ~SceneSource() = default;
@@ -93,7 +95,7 @@ class Engine {
   // others are kept (see LiveCopy). None, with one error line, on failure.
   GameObject* Instantiate(GameObject& original, glm::vec3 position, glm::quat rotation,
                           GameObject* parent = nullptr);
-  [[nodiscard]] const std::vector<GameObject*>& Roots() const { return roots_; }
+  [[nodiscard]] const ObjectList& Roots() const { return roots_; }
   // Absolute path as GameObject::Path gives it; none when absent.
   [[nodiscard]] GameObject* Find(std::string_view path) const;
   // The first active object with the tag, creation order; a lookup, not a scan.
@@ -214,7 +216,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> toReap_;  // torn down, to be freed by the next reap
   size_t holes_ = 0;
-  std::vector<GameObject*> roots_;
+  ObjectList roots_;
   // Enabled components, creation order: all of them, those yet to start, and
   // those with code for each per-frame pass.
   PassList enabled_, starts_, fixedUpdates_, updates_, lateUpdates_;
@@ -225,6 +227,7 @@ class Engine {
   std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
   std::map<std::string, std::vector<Component*>, std::less<>> listed_;
   std::vector<RefBase> pendingDestroy_;  // Refs: a parent's destroy may free a child first
+  std::vector<RefBase> spareDestroys_;
   std::vector<RoutineRec> routines_;
   std::vector<DelayRec> delays_;
   RoutineId nextRoutine_ = 0;
@@ -234,6 +237,7 @@ class Engine {
   std::string activeScene_;
   bool lastLoadFailed_ = false;
   bool reapPending_ = false;
+  std::unique_ptr<LiveCopy> liveCopy_;
 };
 
 }  // namespace eng

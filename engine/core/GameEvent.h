@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
+
 namespace eng {
 
 namespace detail {
@@ -54,7 +56,7 @@ class Connection {
 template <class... Args>
 class GameEvent {
  public:
-  GameEvent() : core_(std::make_shared<Core>()) {}
+  GameEvent() : core_(std::allocate_shared<Core>(PoolAllocator<Core>())) {}
   GameEvent(const GameEvent&) = delete;
   GameEvent& operator=(const GameEvent&) = delete;
 
@@ -82,13 +84,17 @@ class GameEvent {
   }
 
  private:
+  // Pooled: components subscribe in OnEnable, so a panel shown in play
+  // subscribes again.
   struct Slot {
     uint64_t id;
     std::function<void(Args...)> fn;
     bool dead;
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
   };
   struct Core : detail::EventCoreBase {
-    std::vector<std::unique_ptr<Slot>> slots;
+    std::vector<std::unique_ptr<Slot>, PoolAllocator<std::unique_ptr<Slot>>> slots;
     uint64_t nextId = 0;
     int raising = 0;
     void Remove(uint64_t id) override {

@@ -1,6 +1,9 @@
 #pragma once
 #include <memory>
+#include <new>
 #include <string>
+
+#include "engine/core/BlockPool.h"
 
 namespace eng {
 
@@ -13,10 +16,17 @@ struct ObjectLife {
 // Base of everything a Ref can name: scene objects, components, shared assets.
 class Object {
  public:
-  Object() : life_(std::make_shared<ObjectLife>()) {}
+  Object() : life_(std::allocate_shared<ObjectLife>(PoolAllocator<ObjectLife>())) {}
   virtual ~Object() { life_->alive = false; }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Objects and components come from the block pool: a level is thousands of
+  // them, made again at every load.
+  static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
+  static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+  static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
   [[nodiscard]] const std::shared_ptr<ObjectLife>& Life() const { return life_; }
   // False from the moment Destroy takes effect (or the object is torn down).

@@ -28,7 +28,7 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
-    // Frames come from a free list so steady-state routines do not hit the heap.
+    // Frames come from the block pool so steady-state routines do not hit the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size);
   };

@@ -313,12 +313,12 @@ class JsonReadVisitor : public FieldVisitor {
   void RefField(const char* name, RefBase& ref, const RefSlot& slot) override {
     if (auto* j = Get(name)) ref.Reset(ToRef(*j, slot));
   }
-  void RefListField(const char* name, std::vector<RefBase*>&, const RefSlot& slot,
-                    void (*resize)(void*, size_t, std::vector<RefBase*>&), void* list) override {
+  void RefListField(const char* name, RefPtrs&, const RefSlot& slot, void (*resize)(void*, size_t, RefPtrs&),
+                    void* list) override {
     auto* j = Get(name);
     if (!j) return;
     const auto& arr = List(*j);
-    std::vector<RefBase*> refs;
+    RefPtrs refs;
     resize(list, arr.size(), refs);
     for (size_t i = 0; i < arr.size(); ++i) refs[i]->Reset(ToRef(arr[i], slot));
   }

@@ -5,11 +5,16 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 #include "engine/data/Asset.h"
 #include "engine/scene/GameObject.h"
 
 namespace eng {
+
+// The entries of a reference list as a visitor sees them; pooled, as a list is
+// taken apart for every copy of a component that holds one.
+using RefPtrs = std::vector<RefBase*, PoolAllocator<RefBase*>>;
 
 // Names of an enum's values in declaration order; specialise per enum with
 //   static constexpr std::string_view names[] = {...};
@@ -53,8 +58,8 @@ class FieldVisitor {
   // Enum stored as int; names[] gives the spelling in content.
   virtual void EnumField(const char* name, int& v, const std::string_view* names, size_t count) = 0;
   virtual void RefField(const char* name, RefBase& ref, const RefSlot& slot) = 0;
-  virtual void RefListField(const char* name, std::vector<RefBase*>& refs, const RefSlot& slot,
-                            void (*resize)(void* list, size_t n, std::vector<RefBase*>& out), void* list) = 0;
+  virtual void RefListField(const char* name, RefPtrs& refs, const RefSlot& slot,
+                            void (*resize)(void* list, size_t n, RefPtrs& out), void* list) = 0;
 
   template <class E>
   requires std::is_enum_v<E>
@@ -69,11 +74,11 @@ class FieldVisitor {
     RefField(name, r, SlotFor<T>());
   }
 
-  template <class T>
-  void Field(const char* name, std::vector<Ref<T>>& list) {
-    std::vector<RefBase*> ptrs;
+  template <class T, class A>
+  void Field(const char* name, std::vector<Ref<T>, A>& list) {
+    RefPtrs ptrs;
     for (auto& r : list) ptrs.push_back(&r);
-    RefListField(name, ptrs, SlotFor<T>(), &ResizeList<T>, &list);
+    RefListField(name, ptrs, SlotFor<T>(), &ResizeList<T, A>, &list);
   }
 
   template <class T>
@@ -93,9 +98,9 @@ class FieldVisitor {
   }
 
  private:
-  template <class T>
-  static void ResizeList(void* list, size_t n, std::vector<RefBase*>& out) {
-    auto& l = *static_cast<std::vector<Ref<T>>*>(list);
+  template <class T, class A>
+  static void ResizeList(void* list, size_t n, RefPtrs& out) {
+    auto& l = *static_cast<std::vector<Ref<T>, A>*>(list);
     l.assign(n, Ref<T>());
     out.clear();
     for (auto& r : l) out.push_back(&r);

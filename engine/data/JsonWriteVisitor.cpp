@@ -86,8 +86,8 @@ void JsonWriteVisitor::RefField(const char* name, RefBase& ref, const RefSlot& s
   out_[name] = Reference(ref, slot);
 }
 
-void JsonWriteVisitor::RefListField(const char* name, std::vector<RefBase*>& refs, const RefSlot& slot,
-                                    void (*)(void*, size_t, std::vector<RefBase*>&), void*) {
+void JsonWriteVisitor::RefListField(const char* name, RefPtrs& refs, const RefSlot& slot,
+                                    void (*)(void*, size_t, RefPtrs&), void*) {
   json& list = out_[name] = json::array();
   for (const RefBase* r : refs) list.push_back(r ? Reference(*r, slot) : json(nullptr));
 }

@@ -36,8 +36,8 @@ class JsonWriteVisitor : public FieldVisitor {
   void Field(const char* name, std::vector<TemplateRef>& v) override;
   void EnumField(const char* name, int& v, const std::string_view* names, size_t count) override;
   void RefField(const char* name, RefBase& ref, const RefSlot& slot) override;
-  void RefListField(const char* name, std::vector<RefBase*>& refs, const RefSlot& slot,
-                    void (*resize)(void*, size_t, std::vector<RefBase*>&), void* list) override;
+  void RefListField(const char* name, RefPtrs& refs, const RefSlot& slot,
+                    void (*resize)(void*, size_t, RefPtrs&), void* list) override;
   using FieldVisitor::Field;
 
   [[nodiscard]] const nlohmann::json& Result() const { return out_; }

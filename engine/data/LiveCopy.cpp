@@ -1,5 +1,6 @@
 #include "engine/data/LiveCopy.h"
 
+#include <algorithm>
 #include <string_view>
 #include <variant>
 
@@ -12,29 +13,23 @@
 namespace eng {
 namespace {
 
-using Value = std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4, std::vector<int>,
-                           std::vector<float>, std::vector<std::string>, std::vector<glm::vec3>, TemplateRef,
-                           std::vector<TemplateRef>, Object*, std::vector<Object*>>;
+using Value = LiveCopy::Value;
+using ObjectPtrs = LiveCopy::ObjectPtrs;
 
-using ObjectMap = std::unordered_map<const Object*, Object*>;
+using ObjectMap = std::vector<std::pair<const Object*, Object*>>;
 
-// The copy of o when the copy made one, else o itself.
+// The copy of o when the copy made one, else o itself; map is sorted.
 Object* Mapped(const ObjectMap& map, Object* o) {
   if (!o) return nullptr;
-  auto it = map.find(o);
-  return it == map.end() ? o : it->second;
+  auto it =
+      std::lower_bound(map.begin(), map.end(), o, [](const auto& e, const Object* k) { return e.first < k; });
+  return it == map.end() || it->first != o ? o : it->second;
 }
-
-struct Entry {
-  const char* name;
-  Value value;
-  bool taken = false;
-};
 
 // Takes down the fields of one component; references as the objects they name.
 class FieldRecorder : public FieldVisitor {
  public:
-  explicit FieldRecorder(std::vector<Entry>& out) : out_(out) {}
+  explicit FieldRecorder(std::vector<LiveCopy::Entry>& out) : out_(out) {}
   void Field(const char* n, bool& v) override { Put(n, v); }
   void Field(const char* n, int& v) override { Put(n, v); }
   void Field(const char* n, float& v) override { Put(n, v); }
@@ -50,9 +45,9 @@ class FieldRecorder : public FieldVisitor {
   void Field(const char* n, std::vector<TemplateRef>& v) override { Put(n, v); }
   void EnumField(const char* n, int& v, const std::string_view*, size_t) override { Put(n, v); }
   void RefField(const char* n, RefBase& ref, const RefSlot&) override { Put(n, ref.GetObject()); }
-  void RefListField(const char* n, std::vector<RefBase*>& refs, const RefSlot&,
-                    void (*)(void*, size_t, std::vector<RefBase*>&), void*) override {
-    std::vector<Object*> list;
+  void RefListField(const char* n, RefPtrs& refs, const RefSlot&, void (*)(void*, size_t, RefPtrs&),
+                    void*) override {
+    ObjectPtrs list;
     list.reserve(refs.size());
     for (const RefBase* r : refs) list.push_back(r ? r->GetObject() : nullptr);
     Put(n, list);
@@ -64,7 +59,7 @@ class FieldRecorder : public FieldVisitor {
   void Put(const char* n, const T& v) {
     out_.push_back({n, Value(std::in_place_type<T>, v)});
   }
-  std::vector<Entry>& out_;
+  std::vector<LiveCopy::Entry>& out_;
 };
 
 // Sets the fields of the copy from what the recorder took down, by name (a
@@ -72,7 +67,7 @@ class FieldRecorder : public FieldVisitor {
 // references passed through map.
 class FieldPlayer : public FieldVisitor {
  public:
-  FieldPlayer(std::vector<Entry>& in, const ObjectMap& map) : in_(in), map_(map) {}
+  FieldPlayer(std::vector<LiveCopy::Entry>& in, const ObjectMap& map) : in_(in), map_(map) {}
   void Field(const char* n, bool& v) override { Get(n, v); }
   void Field(const char* n, int& v) override { Get(n, v); }
   void Field(const char* n, float& v) override { Get(n, v); }
@@ -90,11 +85,11 @@ class FieldPlayer : public FieldVisitor {
   void RefField(const char* n, RefBase& ref, const RefSlot&) override {
     if (auto* o = Take<Object*>(n)) ref.Reset(Mapped(map_, *o));
   }
-  void RefListField(const char* n, std::vector<RefBase*>&, const RefSlot&,
-                    void (*resize)(void*, size_t, std::vector<RefBase*>&), void* list) override {
-    auto* from = Take<std::vector<Object*>>(n);
+  void RefListField(const char* n, RefPtrs&, const RefSlot&, void (*resize)(void*, size_t, RefPtrs&),
+                    void* list) override {
+    auto* from = Take<ObjectPtrs>(n);
     if (!from) return;
-    std::vector<RefBase*> refs;
+    RefPtrs refs;
     resize(list, from->size(), refs);
     for (size_t i = 0; i < from->size(); ++i) refs[i]->Reset(Mapped(map_, (*from)[i]));
   }
@@ -104,7 +99,7 @@ class FieldPlayer : public FieldVisitor {
   template <class T>
   const T* Take(const char* n) {
     const std::string_view name(n);
-    for (Entry& e : in_)
+    for (LiveCopy::Entry& e : in_)
       if (!e.taken && name == e.name) {
         e.taken = true;
         return std::get_if<T>(&e.value);
@@ -115,7 +110,7 @@ class FieldPlayer : public FieldVisitor {
   void Get(const char* n, T& v) {
     if (const T* p = Take<T>(n)) v = *p;
   }
-  std::vector<Entry>& in_;
+  std::vector<LiveCopy::Entry>& in_;
   const ObjectMap& map_;
 };
 
@@ -150,6 +145,13 @@ GameObject* LiveCopy::Make(GameObject& original, glm::vec3 position, glm::quat r
     return nullptr;
   };
   if (!engine_.GetSceneSource()) return fail("no content is loaded to make its components");
+  made_.clear();
+  components_.clear();
+  struct Busy {
+    bool& flag;
+    explicit Busy(bool& f) : flag(f) { flag = true; }
+    ~Busy() { flag = false; }
+  } busy(busy_);
   // Built at the root first, so a parent inside the original is not walked into.
   GameObject* root = nullptr;
   const bool made = CopyObject(original, nullptr, root);
@@ -157,6 +159,7 @@ GameObject* LiveCopy::Make(GameObject& original, glm::vec3 position, glm::quat r
     if (root) engine_.DiscardBuilt(root);
     return fail(error_);
   }
+  std::sort(made_.begin(), made_.end());
   for (auto& [from, to] : components_) {
     CopyFields(*from, *to);
     CopyCalls(*from, *to);
@@ -172,7 +175,7 @@ GameObject* LiveCopy::Make(GameObject& original, glm::vec3 position, glm::quat r
 bool LiveCopy::CopyObject(const GameObject& from, GameObject* parent, GameObject*& made) {
   GameObject* go = engine_.CreateBuildingObject(from.Name(), parent);
   if (!parent) made = go;
-  made_[&from] = go;
+  made_.emplace_back(&from, go);
   go->SetTag(from.Tag());
   go->SetActive(from.ActiveSelf());
   const Transform& t = from.GetTransform();
@@ -189,7 +192,7 @@ bool LiveCopy::CopyObject(const GameObject& from, GameObject* parent, GameObject
     }
     copy->SetEnabled(c->enabled());
     Component* raw = go->AttachComponent(std::move(copy));
-    made_[c.get()] = raw;
+    made_.emplace_back(c.get(), raw);
     components_.emplace_back(c.get(), raw);
   }
   for (const GameObject* ch : from.Children())
@@ -198,10 +201,10 @@ bool LiveCopy::CopyObject(const GameObject& from, GameObject* parent, GameObject
 }
 
 void LiveCopy::CopyFields(Component& from, Component& to) {
-  std::vector<Entry> fields;
-  FieldRecorder recorder(fields);
+  fields_.clear();
+  FieldRecorder recorder(fields_);
   from.VisitFields(recorder);
-  FieldPlayer player(fields, made_);
+  FieldPlayer player(fields_, made_);
   to.VisitFields(player);
 }
 

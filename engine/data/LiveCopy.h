@@ -2,9 +2,12 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
-#include <unordered_map>
 #include <utility>
+#include <variant>
 #include <vector>
+
+#include "engine/core/BlockPool.h"
+#include "engine/data/FieldVisitor.h"
 
 namespace eng {
 
@@ -30,10 +33,28 @@ class Object;
 // and components already waiting to be destroyed are left out.
 class LiveCopy {
  public:
-  explicit LiveCopy(Engine& engine) : engine_(engine) {}
+  explicit LiveCopy(Engine& engine) : engine_(engine) {
+    // Room for a car-sized copy, so the engine's copier starts without growing mid-level.
+    made_.reserve(128);
+    components_.reserve(128);
+    fields_.reserve(32);
+  }
   // The copy at a world pose under parent (none: a scene root); none, with
   // one error line, when a component cannot be made again.
   GameObject* Make(GameObject& original, glm::vec3 position, glm::quat rotation, GameObject* parent);
+  // Inside Make (a copy's creation step may make another copy).
+  [[nodiscard]] bool Busy() const { return busy_; }
+
+  using ObjectPtrs = std::vector<Object*, PoolAllocator<Object*>>;
+  using Value = std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4, std::vector<int>,
+                             std::vector<float>, std::vector<std::string>, std::vector<glm::vec3>,
+                             TemplateRef, std::vector<TemplateRef>, Object*, ObjectPtrs>;
+  // One field of a component as taken down, references as the objects named.
+  struct Entry {
+    const char* name;
+    Value value;
+    bool taken = false;
+  };
 
  private:
   bool CopyObject(const GameObject& from, GameObject* parent, GameObject*& made);
@@ -42,8 +63,11 @@ class LiveCopy {
 
   Engine& engine_;
   std::string error_;
-  std::unordered_map<const Object*, Object*> made_;  // original -> copy
+  bool busy_ = false;
+  // Kept from copy to copy, so a steady copy reuses their room.
+  std::vector<std::pair<const Object*, Object*>> made_;  // original -> copy, sorted once built
   std::vector<std::pair<Component*, Component*>> components_;
+  std::vector<Entry> fields_;
 };
 
 }  // namespace eng

@@ -42,8 +42,8 @@ class Recorder : public FieldVisitor {
   void RefField(const char* n, RefBase& ref, const RefSlot&) override {
     Put(n, TargetOf(index_, ref.GetObject()));
   }
-  void RefListField(const char* n, std::vector<RefBase*>& refs, const RefSlot&,
-                    void (*)(void*, size_t, std::vector<RefBase*>&), void*) override {
+  void RefListField(const char* n, RefPtrs& refs, const RefSlot&, void (*)(void*, size_t, RefPtrs&),
+                    void*) override {
     std::vector<Target> list;
     list.reserve(refs.size());
     for (const RefBase* r : refs) list.push_back(TargetOf(index_, r ? r->GetObject() : nullptr));
@@ -109,8 +109,8 @@ class Prototype::Player : public FieldVisitor {
   void RefField(const char* n, RefBase& ref, const RefSlot&) override {
     if (const Target* t = Take<Target>(n)) ref.Reset(p_.Resolve(*t));
   }
-  void RefListField(const char* n, std::vector<RefBase*>&, const RefSlot&,
-                    void (*resize)(void*, size_t, std::vector<RefBase*>&), void* list) override {
+  void RefListField(const char* n, RefPtrs&, const RefSlot&, void (*resize)(void*, size_t, RefPtrs&),
+                    void* list) override {
     const auto* from = Take<std::vector<Target>>(n);
     if (!from) return;
     resize(list, from->size(), p_.refScratch_);

@@ -91,7 +91,7 @@ class Prototype {
   // Reused by every stamp, so a stamp only allocates what the new objects own.
   std::vector<GameObject*> madeObjects_;
   std::vector<Component*> madeComponents_;
-  std::vector<RefBase*> refScratch_;
+  RefPtrs refScratch_;
 };
 
 }  // namespace eng

@@ -117,7 +117,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 void GameObject::RemoveChild(GameObject* c) { std::erase(children_, c); }
 
 size_t GameObject::SiblingIndex() const {
-  const std::vector<GameObject*>& list = parent_ ? parent_->children_ : engine_.Roots();
+  const ObjectList& list = parent_ ? parent_->children_ : engine_.Roots();
   return size_t(std::find(list.begin(), list.end(), this) - list.begin());
 }
 

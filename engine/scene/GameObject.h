@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -11,6 +12,11 @@
 namespace eng {
 
 class Engine;
+class GameObject;
+
+// Child and component lists come from the block pool (most are one or two long).
+using ObjectList = std::vector<GameObject*, PoolAllocator<GameObject*>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
 
 // A scene object: name, tag, active flag, transform, ordered children and
 // components. Created and owned by the Engine; Destroy takes effect at the end
@@ -42,7 +48,7 @@ class GameObject : public Object {
   [[nodiscard]] size_t ChildCount() const { return children_.size(); }
   // The child at index i, or none when out of range.
   [[nodiscard]] GameObject* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
-  [[nodiscard]] const std::vector<GameObject*>& Children() const { return children_; }
+  [[nodiscard]] const ObjectList& Children() const { return children_; }
   // Room for n children, so a parent that fills up (a stack) does not allocate as it does.
   void ReserveChildren(size_t n) { children_.reserve(n); }
   // Position among the parent's children (among the roots for a root object).
@@ -62,7 +68,7 @@ class GameObject : public Object {
     return static_cast<T*>(AttachComponent(Component::Make<T>(std::forward<A>(a)...)));
   }
   Component* AttachComponent(std::unique_ptr<Component> c);
-  [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  [[nodiscard]] const ComponentList& Components() const { return components_; }
 
   template <class T>
   [[nodiscard]] T* GetComponent() const {
@@ -123,8 +129,8 @@ class GameObject : public Object {
   size_t index_ = 0;  // its place in the engine's list of objects
   Transform transform_;
   GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  ObjectList children_;
+  ComponentList components_;
 };
 
 }  // namespace eng

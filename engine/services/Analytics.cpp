@@ -2,11 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/data/JsonFile.h"
@@ -31,6 +32,8 @@ const char* EventName(Analytics::Report::Kind kind) {
 
 void Analytics::Configure(const std::string& saveDir, const std::string& remoteConfigPath, bool ready) {
   saveDir_ = saveDir;
+  eventsFile_ = saveDir.empty() ? std::string() : (fs::path(saveDir) / "analytics-events.jsonl").string();
+  sent_.reserve(64);  // a session's reports, without growing in the frame a level starts
   ready_ = ready;
   remote_ = nlohmann::json::object();
   if (remoteConfigPath.empty() || JsonFile::Absent(remoteConfigPath)) return;
@@ -56,14 +59,22 @@ void Analytics::Send(Report::Kind kind, int level) {
   ++seq_;
   if (saveDir_.empty()) return;
 
-  const fs::path file = fs::path(saveDir_) / "analytics-events.jsonl";
-  std::error_code ec;
-  fs::create_directories(saveDir_, ec);
-  std::ofstream out(file, std::ios::app);
-  out << nlohmann::json{{"event", EventName(kind)}, {"level", level}, {"seq", seq_}}.dump() << '\n';
-  out.flush();
-  if (!out)
-    Log::Error(fmt::format("Analytics cannot write {}; {} of level {} not recorded", file.string(),
+  // Written as the JSON library would dump it (keys in order, no spaces), but
+  // into a buffer on the stack: a report goes out in the frame a level starts.
+  char line[96];
+  const auto end = fmt::format_to_n(line, sizeof line, "{{\"event\":\"{}\",\"level\":{},\"seq\":{}}}\n",
+                                    EventName(kind), level, seq_);
+  const size_t size = std::min(end.size, sizeof line);
+  std::FILE* out = std::fopen(eventsFile_.c_str(), "ab");
+  if (!out) {
+    std::error_code ec;
+    fs::create_directories(saveDir_, ec);
+    out = std::fopen(eventsFile_.c_str(), "ab");
+  }
+  const bool written = out && std::fwrite(line, 1, size, out) == size;
+  if (out && std::fclose(out) != 0) out = nullptr;
+  if (!written || !out)
+    Log::Error(fmt::format("Analytics cannot write {}; {} of level {} not recorded", eventsFile_,
                            EventName(kind), level));
 }
 

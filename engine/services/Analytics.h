@@ -46,6 +46,7 @@ class Analytics {
   void Send(Report::Kind kind, int level);
 
   std::string saveDir_;
+  std::string eventsFile_;
   bool ready_ = false;
   int seq_ = 0;
   nlohmann::json remote_ = nlohmann::json::object();

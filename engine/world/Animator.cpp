@@ -89,6 +89,13 @@ void Animator::Build() {
     states_.push_back(std::move(s));
   }
   for (const std::string& t : transitions) ParseRule(t);
+  // The parameters the rules read exist from now on (reading 0, as unset
+  // ones do), so the first set in play finds its slot instead of making one.
+  for (const Rule& r : rules_)
+    if (!r.param.empty() &&
+        std::none_of(params_.begin(), params_.end(), [&](const Param& p) { return p.name == r.param; }))
+      params_.push_back({r.param, 0.0f});
+  params_.reserve(params_.size() + 4);  // room for a few set only from code
 
   int start = keep.empty() ? -1 : Find(keep);
   if (start < 0 && !defaultState.empty()) {

@@ -97,7 +97,7 @@ class Animator : public Component {
 
   std::vector<State> states_;
   std::vector<Rule> rules_;
-  std::vector<Param> params_;
+  std::vector<Param, PoolAllocator<Param>> params_;  // pooled: set up as a car is made in play
   // What states_ and rules_ were built from.
   std::vector<std::string> builtStates_, builtTransitions_;
   std::vector<const AnimationClip*> builtClips_;

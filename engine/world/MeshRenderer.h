@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/scene/Component.h"
 #include "engine/world/Material.h"
@@ -73,11 +74,11 @@ class MeshRenderer : public Component {
 
   PrimitiveMesh mesh = PrimitiveMesh::Cube;
   glm::vec3 size{1, 1, 1};
-  std::vector<Ref<Material>> materials;
+  std::vector<Ref<Material>, PoolAllocator<Ref<Material>>> materials;  // pooled: one per renderer
   bool castShadows = true;  // kept for content; the renderer casts no shadows
 
  private:
-  std::vector<std::unique_ptr<Material>> instances_;
+  std::vector<std::unique_ptr<Material>, PoolAllocator<std::unique_ptr<Material>>> instances_;
 };
 
 }  // namespace eng

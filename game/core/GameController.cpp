@@ -40,6 +40,7 @@ void GameController::Awake() {
   eng::Haptics::Initialize(true);
   eng::Haptics::Initialize(false);
   EventController::CheckHollin();
+  GamePlayPanel::KeepImages(e, collectableImagePrefab);
   Data::InitializeSavedProgress(Upgrades, totalCurrency.get());
   Data::CheckSavedProgress(Upgrades);
 }
@@ -52,7 +53,7 @@ void GameController::OnDestroy() {
   // The scene went before these were due (restart, next level, quit): pay them now,
   // so money the player touched is never lost. Session amounts were settled by
   // LoadNextLevel or dropped with the session, as a restart drops it.
-  const std::vector<PendingCredit> due = std::move(pending_);
+  const auto due = std::move(pending_);
   pending_.clear();
   for (const PendingCredit& p : due)
     if (p.save) SetCollectable(p.amount);

@@ -76,7 +76,7 @@ class GameController : public Singleton<GameController> {
 
   MoneyCollectSelection moneyCollectSelection = MoneyCollectSelection::onGameObject;
   eng::Connection nextLevelSub_, panelsSub_, restartSub_, gameOverRestartSub_;
-  std::vector<PendingCredit> pending_;
+  std::vector<PendingCredit, eng::PoolAllocator<PendingCredit>> pending_;  // pooled: grows in play
   uint64_t creditToken_ = 0;
 };
 

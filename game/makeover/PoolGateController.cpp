@@ -48,36 +48,53 @@ void PoolGateController::OnTriggerEnter(eng::Collider* other) {
   // The dip, on the car's own transform while the track carries it on: sink,
   // nose down and level out, change the look, rise nose up, level out, free it.
   eng::Transform& t = carObject->GetTransform();
-  const eng::Ref<eng::GameObject> car(carObject);
+  // Each dip's callbacks read its car from a slot and capture only the gate and
+  // the slot's index, so they stay inside std::function; every tween of a dip
+  // moves the car, so a car destroyed mid-dip ends its dip and frees its slot.
+  const size_t slot = DipSlot(carObject);
   tweens->LocalMoveY(t, -1.5f, 1.25f).SetRelative().SetDelay(0.5f).SetEase(eng::Ease::Linear).SetOwner(this);
-  tweens->LocalRotate(t, {15, 0, 0}, 0.75f).SetEase(eng::Ease::Linear).SetOwner(this).OnComplete([this, car] {
-    eng::GameObject* c = car.get();
-    if (!c) return;
-    eng::TweenService::Current()
-        ->LocalRotate(c->GetTransform(), {0, 0, 0}, 1)
-        .SetEase(eng::Ease::Linear)
-        .SetOwner(this)
-        .OnComplete([this, car] { Rise(car); });
-  });
+  tweens->LocalRotate(t, {15, 0, 0}, 0.75f)
+      .SetEase(eng::Ease::Linear)
+      .SetOwner(this)
+      .OnComplete([this, slot] {
+        eng::GameObject* c = dipping_[slot].get();
+        if (!c) return;
+        eng::TweenService::Current()
+            ->LocalRotate(c->GetTransform(), {0, 0, 0}, 1)
+            .SetEase(eng::Ease::Linear)
+            .SetOwner(this)
+            .OnComplete([this, slot] { Rise(slot); });
+      });
 }
 
-void PoolGateController::Rise(const eng::Ref<eng::GameObject>& car) {
-  eng::GameObject* c = car.get();
+size_t PoolGateController::DipSlot(eng::GameObject* car) {
+  for (size_t i = 0; i < dipping_.size(); ++i)
+    if (!dipping_[i]) {
+      dipping_[i] = car;
+      return i;
+    }
+  dipping_.emplace_back(car);
+  return dipping_.size() - 1;
+}
+
+void PoolGateController::Rise(size_t slot) {
+  eng::GameObject* c = dipping_[slot].get();
   eng::TweenService* tweens = eng::TweenService::Current();
   if (!c || !tweens) return;
   ChangeLook(c);
   eng::Transform& t = c->GetTransform();
   tweens->LocalMoveY(t, 1.5f, 1).SetRelative().SetEase(eng::Ease::Linear).SetOwner(this);
-  tweens->LocalRotate(t, {-15, 0, 0}, 1).SetEase(eng::Ease::Linear).SetOwner(this).OnComplete([this, car] {
-    eng::GameObject* again = car.get();
+  tweens->LocalRotate(t, {-15, 0, 0}, 1).SetEase(eng::Ease::Linear).SetOwner(this).OnComplete([this, slot] {
+    eng::GameObject* again = dipping_[slot].get();
     if (!again) return;
     eng::TweenService::Current()
         ->LocalRotate(again->GetTransform(), {0, 0, 0}, 0.75f)
         .SetEase(eng::Ease::Linear)
         .SetOwner(this)
-        .OnComplete([this, car] {
-          eng::GameObject* done = car.get();
+        .OnComplete([this, slot] {
+          eng::GameObject* done = dipping_[slot].get();
           if (!done) return;
+          dipping_[slot] = nullptr;
           ApplyBuff(done, textureIndex + 1);
           // Like every gate, the drag starts again from where the finger is now.
           ReleaseCar(done, true);

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/data/FieldVisitor.h"
 #include "engine/world/Material.h"
 #include "game/makeover/MakeoverGate.h"
@@ -26,7 +28,13 @@ class PoolGateController : public MakeoverGate {
   // The wrap the pool gives can be shown (0..3); the dirt pool always can.
   [[nodiscard]] bool LookValid() const { return textureIndex <= 3; }
   void ChangeLook(eng::GameObject* car);
-  void Rise(const eng::Ref<eng::GameObject>& car);
+  // A free slot of dipping_ now holding car.
+  size_t DipSlot(eng::GameObject* car);
+  void Rise(size_t slot);
+
+  // The cars in the pool, one slot per dip (a slot reads none once its dip is
+  // over or its car is gone); room for a few is kept from the start.
+  std::vector<eng::Ref<eng::GameObject>> dipping_ = std::vector<eng::Ref<eng::GameObject>>(4);
 };
 
 }  // namespace game

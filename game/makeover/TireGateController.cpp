@@ -74,8 +74,10 @@ void TireGateController::OnTriggerEnter(eng::Collider* other) {
     ContentError("tireLevel " + std::to_string(tireLevel),
                  "names no tire set of car " + carObject->Path() + "; the car keeps its tires.");
   }
-  const eng::Ref<eng::GameObject> car(carObject);
-  CaptureCar(carObject, Pulse::Medium, nullptr, true).OnComplete([this, car] { StartRoutine(PitStop(car)); });
+  // The stop's callbacks read the car (and each figure) from members and
+  // capture only this and an index: they stay inside std::function.
+  pitCar_ = carObject;
+  CaptureCar(carObject, Pulse::Medium, nullptr, true).OnComplete([this] { StartRoutine(PitStop(pitCar_)); });
 }
 
 void TireGateController::OnTriggerExit(eng::Collider* other) {
@@ -96,7 +98,6 @@ eng::Routine TireGateController::PitStop(eng::Ref<eng::GameObject> car) {
 }
 
 void TireGateController::FennikMovement(int index, eng::GameObject* carObject) {
-  const eng::Ref<eng::GameObject> car(carObject);
   eng::GameObject* figure = gameObject()->Find("#3/#" + std::to_string(index));
   eng::TweenService* tweens = eng::TweenService::Current();
   if (!figure || !tweens) {
@@ -104,19 +105,20 @@ void TireGateController::FennikMovement(int index, eng::GameObject* carObject) {
       ContentError("figure " + std::to_string(index) + " (child 3/" + std::to_string(index) + ")",
                    "is missing.");
     // The wheel still changes, and figure 3's part still ends the stop on time.
-    GetEngine().Delay(this, 0.1f, false, [this, index, car] {
-      SwapWheel(index, car.get());
-      if (index == 3) FinishLater(1.1f, car);
+    pitCar_ = carObject;
+    GetEngine().Delay(this, 0.1f, false, [this, index] {
+      SwapWheel(index, pitCar_.get());
+      if (index == 3) FinishLater(1.1f);
     });
     return;
   }
   if (auto* anim = figure->GetComponent<eng::Animator>()) anim->SetBool("ChangeTire", true);
   const float step = index % 2 == 0 ? 0.25f : -0.25f;
-  const eng::Ref<eng::GameObject> who(figure);
-  tweens->MoveX(figure->GetTransform(), step, 0.1f)
-      .SetRelative()
-      .SetOwner(this)
-      .OnComplete([this, index, car, who] { SwapTire(index, car, who.get()); });
+  pitCar_ = carObject;
+  pitFigures_[index] = figure;
+  tweens->MoveX(figure->GetTransform(), step, 0.1f).SetRelative().SetOwner(this).OnComplete([this, index] {
+    SwapTire(index, pitCar_, pitFigures_[index].get());
+  });
 }
 
 void TireGateController::SwapTire(int index, const eng::Ref<eng::GameObject>& car, eng::GameObject* figure) {
@@ -144,12 +146,12 @@ void TireGateController::SwapTire(int index, const eng::Ref<eng::GameObject>& ca
   SwapWheel(index, c);
   eng::TweenService* tweens = eng::TweenService::Current();
   if (!figure || !tweens) {
-    if (index == 3) FinishLater(1.1f, car);
+    if (index == 3) FinishLater(1.1f);
     return;
   }
-  tweens->LocalRotate(figure->GetTransform(), {0, 180, 0}, 0.1f)
-      .SetOwner(this)
-      .OnComplete([this, index, car] { ThrowTire(index, car); });
+  tweens->LocalRotate(figure->GetTransform(), {0, 180, 0}, 0.1f).SetOwner(this).OnComplete([this, index] {
+    ThrowTire(index);
+  });
 }
 
 void TireGateController::SwapWheel(int index, eng::GameObject* car) {
@@ -162,23 +164,23 @@ void TireGateController::SwapWheel(int index, eng::GameObject* car) {
   fitted->SetActive(true);
 }
 
-void TireGateController::ThrowTire(int index, const eng::Ref<eng::GameObject>& car) {
+void TireGateController::ThrowTire(int index) {
   eng::GameObject* tire = thrown_[index].get();
   eng::TweenService* tweens = eng::TweenService::Current();
   if (!tire || !tweens) {
-    if (index == 3) FinishLater(1.0f, car);
+    if (index == 3) FinishLater(1.0f);
     return;
   }
   const glm::vec3 away = index % 2 == 0 ? glm::vec3(-3, -5, 0) : glm::vec3(3, -5, 0);
   auto jump =
       tweens->Jump(tire->GetTransform(), tire->GetTransform().Position() + away, 5, 1, 1).SetOwner(this);
-  if (index == 3) jump.OnComplete([this, car] { FinishStop(car.get()); });
+  if (index == 3) jump.OnComplete([this] { FinishStop(pitCar_.get()); });
 }
 
-void TireGateController::FinishLater(float seconds, const eng::Ref<eng::GameObject>& car) {
+void TireGateController::FinishLater(float seconds) {
   // The cause was logged where it showed.
   if (!stopping_) return;
-  GetEngine().Delay(this, seconds, false, [this, car] { FinishStop(car.get()); });
+  GetEngine().Delay(this, seconds, false, [this] { FinishStop(pitCar_.get()); });
 }
 
 void TireGateController::FinishStop(eng::GameObject* car) {

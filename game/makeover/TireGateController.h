@@ -31,14 +31,16 @@ class TireGateController : public MakeoverGate {
  private:
   void SwapTire(int index, const eng::Ref<eng::GameObject>& car, eng::GameObject* figure);
   void SwapWheel(int index, eng::GameObject* car);
-  void ThrowTire(int index, const eng::Ref<eng::GameObject>& car);
+  void ThrowTire(int index);
   // Figure 3's tire will not land: the stop still ends on its schedule.
-  void FinishLater(float seconds, const eng::Ref<eng::GameObject>& car);
+  void FinishLater(float seconds);
   void FinishStop(eng::GameObject* car);
 
   eng::Ref<eng::GameObject> thrown_[4];  // the old tire each figure throws
-  bool stopping_ = false;                // from capture to release
-  bool tireLevelReported_ = false;       // a bad tireLevel is named once
+  eng::Ref<eng::GameObject> pitCar_;     // the car in the stop
+  eng::Ref<eng::GameObject> pitFigures_[4];
+  bool stopping_ = false;           // from capture to release
+  bool tireLevelReported_ = false;  // a bad tireLevel is named once
 };
 
 }  // namespace game

@@ -92,8 +92,10 @@ void GateController::IncreaseGateAmountPerLevel(int level, float multiplier) {
 void GateController::BuffGateAmount(float amount) {
   if (eng::TweenService* tweens = eng::TweenService::Current()) {
     eng::Transform* t = &transform();
-    tweens->Scale(*t, 1.1f, 0.1f).SetOwner(this).OnComplete([tweens, t, this] {
-      tweens->Scale(*t, 1.0f, 0.1f).SetOwner(this);
+    // Only `this` captured: the callback stays inside std::function, off the heap.
+    tweens->Scale(*t, 1.1f, 0.1f).SetOwner(this).OnComplete([this] {
+      if (eng::TweenService* now = eng::TweenService::Current())
+        now->Scale(transform(), 1.0f, 0.1f).SetOwner(this);
     });
   }
   BuffAmount += amount;

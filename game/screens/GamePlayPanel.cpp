@@ -31,14 +31,46 @@ glm::vec2 ScreenPointOf(eng::GameObject* go) {
   return eng::RectTransform::ScreenRectOf(go).value_or(eng::Rect{}).Center();
 }
 
-// A fresh copy of the money image under parent, its pivot on a screen point.
+// Money images wait, inactive, on a shelf per template under one inactive
+// root that outlives levels: nothing draws them, the state dump leaves
+// surviving roots out, and a flight takes one instead of building a copy.
+constexpr const char* kImagePool = "MoneyImagePool";
+constexpr int kKeptImages = 12;  // a burst of six and the pickups around it
+
+eng::GameObject* Shelf(eng::Engine& engine, const std::string& name, bool make) {
+  eng::GameObject* pool = nullptr;
+  for (eng::GameObject* r : engine.Roots())
+    if (r->SurvivesSceneLoad() && !r->DestroyPending() && r->Name() == kImagePool) pool = r;
+  if (!pool) {
+    if (!make) return nullptr;
+    pool = engine.CreateObject(kImagePool);
+    pool->SetActive(false);
+    engine.DontDestroyOnLoad(pool);
+  }
+  for (eng::GameObject* shelf : pool->Children())
+    if (shelf->Name() == name && !shelf->DestroyPending()) return shelf;
+  return make ? engine.CreateObject(name, pool) : nullptr;
+}
+
+// A copy of the money image under parent (a kept one when there is one), its
+// pivot on a screen point, placed as a fresh copy would be.
 eng::GameObject* SpawnImage(eng::Engine& engine, const eng::TemplateRef& image, eng::GameObject* parent,
                             glm::vec2 at, float scale) {
   if (!image.IsSet()) {
     eng::Log::Error("GamePlayPanel: the game controller has no collectableImagePrefab; no money image");
     return nullptr;
   }
-  eng::GameObject* go = engine.Instantiate(image.name, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
+  eng::GameObject* go = nullptr;
+  eng::GameObject* shelf = Shelf(engine, image.name, false);
+  if (shelf && shelf->ChildCount() > 0) {
+    go = shelf->GetChild(shelf->ChildCount() - 1);
+    go->SetParent(parent, false);
+    go->GetTransform().SetPosition(glm::vec3(0.0f));
+    go->GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+    go->SetActive(true);
+  } else {
+    go = engine.Instantiate(image.name, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), parent);
+  }
   if (!go) return nullptr;
   auto* rt = go->GetComponent<eng::RectTransform>();
   if (!rt) {
@@ -51,15 +83,46 @@ eng::GameObject* SpawnImage(eng::Engine& engine, const eng::TemplateRef& image, 
   return go;
 }
 
-// Moves a UI object's pivot from one screen point to another; the tween dies with the object.
-eng::Tween FlyTo(eng::TweenService& tweens, eng::GameObject* go, glm::vec2 from, glm::vec2 to,
-                 float seconds) {
-  auto* rt = go->GetComponent<eng::RectTransform>();
-  return tweens.To(0, 1, seconds, [rt, from, to](float t) { rt->SetScreenPosition(from + (to - from) * t); })
-      .SetOwner(go);
+// A landed image goes back on its shelf; the panel's flights are over with it.
+void ParkImage(eng::Engine& engine, const std::string& templateName, eng::GameObject* go) {
+  eng::GameObject* shelf = Shelf(engine, templateName, true);
+  go->SetActive(false);
+  go->SetParent(shelf, false);
 }
 
 }  // namespace
+
+// Moves a UI object's pivot from one screen point to another; the tween dies
+// with the object. The flight's points sit in a slot of the panel, so the
+// callback holds one pointer and std::function keeps it off the heap.
+eng::Tween GamePlayPanel::FlyTo(eng::TweenService& tweens, eng::GameObject* go, glm::vec2 from, glm::vec2 to,
+                                float seconds) {
+  auto* rt = go->GetComponent<eng::RectTransform>();
+  Flight* slot = nullptr;
+  for (Flight& f : flights_)
+    if (f.coin.get() == go) slot = &f;  // the same coin's next leg
+  for (Flight& f : flights_)
+    if (!slot && !f.coin) slot = &f;  // a landed coin is destroyed, so its slot reads none
+  if (!slot)
+    return tweens
+        .To(0, 1, seconds, [rt, from, to](float t) { rt->SetScreenPosition(from + (to - from) * t); })
+        .SetOwner(go);
+  *slot = {go, rt, from, to};
+  return tweens
+      .To(0, 1, seconds,
+          [slot](float t) { slot->rt->SetScreenPosition(slot->from + (slot->to - slot->from) * t); })
+      .SetOwner(go);
+}
+
+void GamePlayPanel::KeepImages(eng::Engine& engine, const eng::TemplateRef& image) {
+  if (!image.IsSet()) return;
+  eng::GameObject* shelf = Shelf(engine, image.name, true);
+  while (shelf->ChildCount() < size_t(kKeptImages)) {
+    eng::GameObject* go = engine.Instantiate(image.name, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), shelf);
+    if (!go) return;
+    go->SetActive(false);
+  }
+}
 
 void GamePlayPanel::VisitFields(eng::FieldVisitor& v) {
   v.Field("retryButton", retryButton);
@@ -226,8 +289,8 @@ void GamePlayPanel::SlideCollectableImageOnScreen(eng::Transform* collectableTra
   eng::GameObject* go = SpawnImage(GetEngine(), image, gameObject(), from, 1);
   if (!go) return;
   const glm::vec2 to = slidePoint ? ScreenPointOf(slidePoint.get()) : from;
-  eng::Engine* engine = &GetEngine();
-  FlyTo(*tweens, go, from, to, seconds).OnComplete([engine, go] { engine->Destroy(go); });
+  imageName_ = image.name;
+  FlyTo(*tweens, go, from, to, seconds).OnComplete([this, go] { ParkImage(GetEngine(), imageName_, go); });
 }
 
 void GamePlayPanel::StackCollectableOnUI(const eng::TemplateRef& image, float amount, float seconds,
@@ -310,9 +373,8 @@ void GamePlayPanel::BurstCoin(glm::vec2 from) {
       GetEngine().Destroy(coin);
       return;
     }
-    eng::Engine* engine = &GetEngine();
-    FlyTo(*t, coin, out, ScreenPointOf(target), kBurstInSeconds).SetUpdate(true).OnComplete([engine, coin] {
-      engine->Destroy(coin);
+    FlyTo(*t, coin, out, ScreenPointOf(target), kBurstInSeconds).SetUpdate(true).OnComplete([this, coin] {
+      ParkImage(GetEngine(), stackImage_.name, coin);
     });
   });
 }

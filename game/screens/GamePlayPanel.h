@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -25,6 +26,8 @@ namespace game {
 class GamePlayPanel : public Panel {
  public:
   ENG_TYPE(GamePlayPanel)
+  // Room for a template name, so the first pickup of a level does not grow it.
+  GamePlayPanel() { imageName_.reserve(48); }
   void VisitFields(eng::FieldVisitor& v) override;
   void Initialize() override;
   void Show() override;
@@ -32,6 +35,9 @@ class GamePlayPanel : public Panel {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // Builds, in the loading frame, the money images the flights take and give
+  // back, so a pickup in play builds none.
+  static void KeepImages(eng::Engine& engine, const eng::TemplateRef& image);
 
   void AdjustLevelSlider();
   void AdjustLevelText();
@@ -102,6 +108,17 @@ class GamePlayPanel : public Panel {
 
   // Null (with one error line per screen) when no tween service runs.
   eng::TweenService* Tweens();
+  eng::Tween FlyTo(eng::TweenService& tweens, eng::GameObject* go, glm::vec2 from, glm::vec2 to,
+                   float seconds);
+
+  // The points of the coins in the air, one slot per coin.
+  struct Flight {
+    eng::Ref<eng::GameObject> coin;
+    eng::RectTransform* rt = nullptr;
+    glm::vec2 from{0}, to{0};
+  };
+  std::array<Flight, 32> flights_;
+  std::string imageName_;  // the template of the images sliding in
 
   eng::Ref<eng::GameObject> statPanel_, speedText_, durationText_, raceBar_, raceArrow_, raceWidget_;
   eng::Connection moneySub_, idleSub_, retrySub_, pauseSub_;

@@ -8,11 +8,11 @@ eng::RefSlot VariablesData::AnyAssetSlot() {
 }
 
 void VariablesData::VisitFields(eng::FieldVisitor& v) {
-  std::vector<eng::RefBase*> refs;
+  eng::RefPtrs refs;
   for (auto& r : Variables) refs.push_back(&r);
   v.RefListField(
       "Variables", refs, AnyAssetSlot(),
-      [](void* list, size_t n, std::vector<eng::RefBase*>& out) {
+      [](void* list, size_t n, eng::RefPtrs& out) {
         auto& l = *static_cast<std::vector<eng::Ref<eng::Asset>>*>(list);
         l.assign(n, eng::Ref<eng::Asset>());
         out.clear();

@@ -72,6 +72,17 @@ class Unlisted : public Component {
   ENG_TYPE(Unlisted)
 };
 
+// Copies what its field names when it is created.
+struct Spawner : Component {
+  ENG_TYPE(Spawner)
+  void VisitFields(FieldVisitor& v) override { v.Field("from", from); }
+  void Awake() override {
+    if (from) made = GetEngine().Instantiate(*from, {0, 0, 30}, glm::quat(1, 0, 0, 0));
+  }
+  Ref<GameObject> from;
+  GameObject* made = nullptr;
+};
+
 bool Near(glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-4f; }
 bool Near(glm::quat a, glm::quat b) { return std::abs(glm::dot(a, b)) > 1 - 1e-5f; }
 
@@ -312,6 +323,31 @@ TEST_F(LiveCopy, ACopyOfACopyPointsIntoItself) {
   EXPECT_EQ(RigOf(second->GetChild(0))->target.get(), outside);
   EXPECT_EQ(rig->list[3].get(), second);
   EXPECT_EQ(rig->speed, 2.5f);
+}
+
+// The engine keeps one copier for the run: each copy of the same original, and
+// a copy made from a copy's creation step, points into itself alone.
+TEST_F(LiveCopy, RepeatedAndNestedCopiesEachPointIntoThemselves) {
+  registry.RegisterComponent<Spawner>();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    GameObject* copy = engine.Instantiate(*original, {0, 0, 10}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(RigOf(copy)->target.get(), copy->GetChild(1));
+    EXPECT_EQ(RigOf(copy)->list[3].get(), copy);
+  }
+  // The host's copy copies the original from its creation step, while the
+  // engine's copier is still finishing the host's copy.
+  GameObject* host = engine.CreateObject("Host");
+  host->AddComponent<Spawner>()->from = original;
+  GameObject* outer = engine.Instantiate(*host, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+  ASSERT_NE(outer, nullptr);
+  GameObject* inner = outer->GetComponent<Spawner>()->made;
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(outer->GetComponent<Spawner>()->from.get(), original);
+  EXPECT_EQ(RigOf(inner)->target.get(), inner->GetChild(1));
+  EXPECT_EQ(RigOf(inner)->partner.get(), RigOf(inner->GetChild(0)));
+  EXPECT_EQ(Log::ErrorCount(), 0);
 }
 
 TEST_F(LiveCopy, AComponentThatIsNoContentTypeStopsTheCopyWithOneLine) {

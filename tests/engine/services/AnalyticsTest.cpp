@@ -60,6 +60,11 @@ TEST_F(AnalyticsTest, ReadyReportsAppendOneLineEachInOrder) {
             (std::vector<json>{Event("level_started", 3, 1), Event("level_failed", 3, 2),
                                Event("level_started", 3, 3), Event("level_completed", 3, 4),
                                Event("level_started", 4, 1)}));
+  // Byte for byte what the JSON library writes, so earlier files read the same.
+  std::ifstream in(saveDir / "analytics-events.jsonl");
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, Event("level_started", 3, 1).dump());
   EXPECT_TRUE(Log::Lines().empty());
 }
 

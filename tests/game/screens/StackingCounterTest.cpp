@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -203,4 +204,31 @@ TEST_F(Stacking, UnsavedPickupsGoToTheSessionCounterShownInTheMoneyText) {
   EXPECT_EQ(Store().GetFloat("TotalCurrency"), 1000);
   GameController::OnTotalMoneyChanged.Raise();
   EXPECT_EQ(Hud().collectableText->text, "1.5K");
+}
+
+// The coins are built with the level and wait out of sight on a shelf that
+// outlives it: a burst takes kept ones and gives them back as it lands, so a
+// pickup builds nothing, and the next level finds the same coins.
+TEST_F(Stacking, BurstCoinsAreKeptImagesThatGoBackOnTheirShelf) {
+  StartStacking();
+  eng::GameObject* shelf = engine->Find("MoneyImagePool/CollectableImage");
+  ASSERT_NE(shelf, nullptr);
+  EXPECT_FALSE(shelf->ActiveInHierarchy());
+  EXPECT_TRUE(shelf->Parent()->SurvivesSceneLoad());
+  const std::vector<eng::GameObject*> kept(shelf->Children().begin(), shelf->Children().end());
+  ASSERT_EQ(kept.size(), 12u);
+  Pickup(1);
+  Advance(1.3);  // punch and wait: the burst is out
+  const std::vector<eng::GameObject*> flying = Coins();
+  ASSERT_EQ(flying.size(), 6u);
+  for (auto* coin : flying) {
+    EXPECT_NE(std::find(kept.begin(), kept.end(), coin), kept.end()) << "a coin was built for the burst";
+    EXPECT_TRUE(coin->ActiveInHierarchy());
+    EXPECT_NEAR(coin->GetTransform().LocalScale().x, 0.9f, 1e-5f);
+  }
+  EXPECT_EQ(shelf->ChildCount(), 6u);
+  Advance(1.5);
+  EXPECT_TRUE(Coins().empty());
+  EXPECT_EQ(shelf->ChildCount(), 12u);
+  for (auto* coin : shelf->Children()) EXPECT_FALSE(coin->ActiveSelf());
 }
