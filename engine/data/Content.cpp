@@ -150,21 +150,6 @@ struct Scope {
   }
 };
 
-// Picks one operation by name from a component's list.
-class OperationFinder : public OperationVisitor {
- public:
-  explicit OperationFinder(std::string_view name) : name_(name) {}
-  void Operation(const char* name, std::function<void()> call) override {
-    if (!found && name_ == name) found = std::move(call);
-    known += (known.empty() ? "" : ", ") + std::string(name);
-  }
-  std::function<void()> found;
-  std::string known;
-
- private:
-  std::string_view name_;
-};
-
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -199,7 +184,7 @@ bool ResolveCall(const std::string& text, const Scope& scope, CallHolder::Bound&
     why = "object \"" + std::string(path) + "\" has no " + type + " component (in \"" + text + "\")";
     return false;
   }
-  OperationFinder finder(op);
+  OperationFinder finder(op, true);
   target->VisitOperations(finder);
   if (!finder.found) {
     why = type + " has no operation \"" + std::string(op) + "\" (" +

@@ -114,29 +114,6 @@ class FieldPlayer : public FieldVisitor {
   const ObjectMap& map_;
 };
 
-class OperationFinder : public OperationVisitor {
- public:
-  explicit OperationFinder(std::string_view name) : name_(name) {}
-  void Operation(const char* name, std::function<void()> call) override {
-    if (!found && name_ == name) found = std::move(call);
-  }
-  std::function<void()> found;
-
- private:
-  std::string_view name_;
-};
-
-// The operation of a "<object path>: <Type>.<Operation>" call text.
-std::string_view OperationOf(std::string_view text) {
-  const size_t colon = text.rfind(':');
-  if (colon != std::string_view::npos) text.remove_prefix(colon + 1);
-  const size_t dot = text.find('.');
-  if (dot == std::string_view::npos) return {};
-  text.remove_prefix(dot + 1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 GameObject* LiveCopy::Make(GameObject& original, glm::vec3 position, glm::quat rotation, GameObject* parent) {

@@ -60,29 +60,6 @@ class Recorder : public FieldVisitor {
   const Index& index_;
 };
 
-class OperationFinder : public OperationVisitor {
- public:
-  explicit OperationFinder(std::string_view name) : name_(name) {}
-  void Operation(const char* name, std::function<void()> call) override {
-    if (!found && name_ == name) found = std::move(call);
-  }
-  std::function<void()> found;
-
- private:
-  std::string_view name_;
-};
-
-// The operation of a "<object path>: <Type>.<Operation>" call text.
-std::string_view OperationOf(std::string_view text) {
-  const size_t colon = text.rfind(':');
-  if (colon != std::string_view::npos) text.remove_prefix(colon + 1);
-  const size_t dot = text.find('.');
-  if (dot == std::string_view::npos) return {};
-  text.remove_prefix(dot + 1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 // Plays one component's recorded values back in visiting order. The same
