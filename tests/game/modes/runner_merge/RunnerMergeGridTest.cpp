@@ -345,6 +345,37 @@ TEST_F(RunnerMergeGrid, HolderNamesSwitchTheirLightOrSayWhyNot) {
   }
 }
 
+TEST_F(RunnerMergeGrid, HolderNamesThatBreakSaveKeysOrLightsAreReportedOnTheFirstFrame) {
+  // The merge-area names; the in-game holder is "04" and Grid has lights 1 to 8.
+  const struct {
+    std::vector<std::string> names;
+    std::vector<std::string> errors;  // each names the holder at fault, one line each
+  } cases[] = {
+      {{"01", "02", "03"}, {}},
+      {{"01", "010", "03"}, {"\"010\": the name is the base mark key of \"01\""}},
+      {{"01", "02", "040"}, {"\"040\": the name is the base mark key of \"04\""}},
+      {{"01", "02", "01"}, {"\"01\": \"01\" has the same name"}},
+      {{"01", "04", "03"}, {"\"04\": \"04\" has the same name"}},
+      {{"01", "x2", "3"},
+       {"\"x2\": the name does not begin with a light number",
+        "\"3\": the name does not begin with a light number"}},
+      {{"01", "02", "09"}, {"\"09\": no light 9 under \"Grid\""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names[0] + " " + c.names[1] + " " + c.names[2]);
+    eng::Log::Clear();
+    Make(c.names);
+    std::vector<std::string> errors;
+    for (auto& l : eng::Log::Lines())
+      if (l.error) errors.push_back(l.text);
+    ASSERT_EQ(errors.size(), c.errors.size()) << Errors();
+    for (size_t i = 0; i < errors.size(); ++i) {
+      EXPECT_NE(errors[i].find(c.errors[i]), std::string::npos) << errors[i];
+      EXPECT_EQ(errors[i].rfind("Runner merge holder ", 0), 0u) << errors[i];
+    }
+  }
+}
+
 TEST_F(RunnerMergeGrid, AMarkOverAnEmptyHolderIsClearedOnPress) {
   Make();
   Store().SetInt("010", 1);
