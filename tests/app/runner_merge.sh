@@ -31,7 +31,7 @@ run 1 120
 run 2 30
 run 3 900
 python3 - "$D" <<'PY'
-import json, sys
+import json, re, sys
 d = sys.argv[1]
 def load(n):
     s = json.load(open(f"{d}/r{n}.json"))
@@ -44,7 +44,7 @@ assert saved["01"] == [0.0, 0.0] and saved["TotalCurrency"] == 1000 - 20 - 30, s
 assert o1["Grid/Light02"]["active"], "the base light"
 assert o1["MergeArea/02/Weapon"]["fields"]["RunnerMergeGateController"]["availableVersion"] == "two"
 s2, o2 = load(2)
-on = [p for p in o2 if p.startswith("MergeArea/02/Weapon/V") and o2[p]["active"]]
+on = [p for p in o2 if re.fullmatch(r"MergeArea/02/Weapon/V\d", p) and o2[p]["active"]]
 assert on == ["MergeArea/02/Weapon/V2"], on
 assert o2["MergeArea/02/Weapon/Level/Label"]["text"] == "2"
 assert not [p for p in o2 if p.startswith("MergeArea/01/")], "01 stays empty"

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The runner merge in a window, on a saved grid of mixed objects with holder
+# 01 as the weapon's base: the grid with its light on, a drag with the green
+# outline over an equal object, one with the red outline over an object of the
+# other type, and the character on the run. With a third argument the pictures
+# are also copied there (docs/screenshots).
+set -euo pipefail
+BIN=$1
+SRC=$2
+OUT=${3:-}
+source "$(dirname "$0")/window_env.bash"
+D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
+# Weapons are type 1, metals type 2; pairs are (type, version).
+GRID='{"frame": 2, "command": "set-saved", "key": "01", "type": "pair", "value": [1, 3]},
+ {"frame": 2, "command": "set-saved", "key": "010", "type": "int", "value": 1},
+ {"frame": 2, "command": "set-saved", "key": "IngameWeapon", "type": "int", "value": 3},
+ {"frame": 2, "command": "set-saved", "key": "02", "type": "pair", "value": [1, 2]},
+ {"frame": 2, "command": "set-saved", "key": "03", "type": "pair", "value": [2, 2]},
+ {"frame": 2, "command": "set-saved", "key": "05", "type": "pair", "value": [1, 2]},
+ {"frame": 2, "command": "set-saved", "key": "06", "type": "pair", "value": [2, 4]},
+ {"frame": 2, "command": "set-saved", "key": "TotalCurrency", "type": "float", "value": 420},
+ {"frame": 3, "command": "restart"},
+ {"frame": 8, "press": "UI/StartPanel"}'
+drag() {  # from, over -> a drag held over the second holder
+  echo "{\"frame\": 30, \"pointer\": \"down\", \"at\": \"MergeArea/$1\"},
+ {\"frame\": 32, \"pointer\": \"held\", \"at\": \"MergeArea/$1\", \"dy\": 30},
+ {\"frame\": 34, \"pointer\": \"held\", \"at\": \"MergeArea/$2\", \"dy\": 30},
+ {\"frame\": 36, \"pointer\": \"held\", \"at\": \"MergeArea/$2\", \"dy\": 55}"
+}
+echo "[$GRID, $(drag 02 05), {\"frame\": 44, \"screenshot\": \"$D/runner-merge-drag-green.png\"}]" > "$D/green.json"
+echo "[$GRID, $(drag 02 03), {\"frame\": 44, \"screenshot\": \"$D/runner-merge-drag-red.png\"}]" > "$D/red.json"
+echo "[$GRID, {\"frame\": 40, \"screenshot\": \"$D/runner-merge-grid.png\"},
+ {\"frame\": 42, \"press\": \"UI/UpgradePanel/Buttons/Start\"},
+ {\"frame\": 120, \"screenshot\": \"$D/runner-merge-run.png\"}]" > "$D/run.json"
+run() {  # name, frames
+  "$BIN" --game runner-merge --frames "$2" --dt 0.0166667 --save-dir "$D/$1" --script "$D/$1.json" \
+    --set render.pacing=false --dump-state "$D/$1-state.json" \
+    --dump-fields RunnerMergeGateController,Outline >"$D/$1.log" 2>&1 || { echo "run $1 failed:"; cat "$D/$1.log"; exit 1; }
+}
+run green 45
+run red 45
+run run 121
+APP_TESTS="$SRC/tests/app" python3 - "$D" "$SRC" <<'PY'
+import json, math, os, sys
+sys.path.insert(0, os.environ["APP_TESTS"])
+from png import read_png
+
+d, src = sys.argv[1:]
+level = json.load(open(f"{src}/content/runner-merge/scenes/Level 1.json"))
+cam = next(o for o in level["objects"] if o.get("name") == "GridCamera")
+fov = next(c for c in cam["components"] if c["type"] == "Camera")["fieldOfView"]
+
+def screen(p, w=720, h=1280):
+    # The grid camera only pitches: right is +x, forward tilts down by the pitch.
+    t = math.radians(cam["rotation"][0])
+    dx, dy, dz = (p[i] - cam["position"][i] for i in range(3))
+    fwd = -dy * math.sin(t) + dz * math.cos(t)
+    up = dy * math.cos(t) + dz * math.sin(t)
+    k = math.tan(math.radians(fov) / 2)
+    return round((dx / (fwd * k * w / h) + 1) / 2 * w), round((1 - up / (fwd * k)) / 2 * h)
+
+def state(name):
+    s = json.load(open(f"{d}/{name}-state.json"))
+    assert (s["scene"], s["screen"]) == ("Level 1", "GamePlayPanel"), (name, s["scene"], s["screen"])
+    assert not [l for l in s["log"] if l.startswith("ERROR: ") or "GL error" in l], (name, s["log"])
+    return {o["path"]: o for o in s["objects"]}
+
+def count(px, box, test):
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(max(0, y0), min(1280, y1)) for x in range(max(0, x0), min(720, x1)) if test(px(x, y)))
+
+yellow = lambda c: c[0] > 200 and c[1] > 170 and c[2] < 120
+
+# The grid: holder 01's lamp lit where the camera puts it, the other lamps dark.
+run = state("run")  # the grid before its run, then the run
+o = run
+_, _, px = read_png(f"{d}/runner-merge-grid.png")
+for n in range(1, 7):
+    lamp = o[f"Grid/Light0{n}"]
+    assert lamp["active"] == (n == 1), (n, lamp["active"])
+    x, y = screen(lamp["position"] if lamp["active"] else o[f"LightSockets/Socket0{n}"]["position"])
+    assert yellow(px(x, y)) == (n == 1), (n, (x, y), px(x, y))
+assert o["MergeArea/01/Weapon/V3"]["active"] and o["MergeArea/06/Metal/V4"]["active"]
+
+# Drags: the lifted weapon outlined in green over the equal one on 05, in red
+# over the metal on 03, and in no other colour.
+green = lambda c: c[1] > 220 and c[0] < 60 and c[2] < 60
+red = lambda c: c[0] > 220 and c[1] < 60 and c[2] < 60
+for name, want, colour, yes, no in (("green", "onMergeSpot", [0, 1, 0, 1], green, red),
+                                    ("red", "onNotAvailableSpot", [1, 0, 0, 1], red, green)):
+    o = state(name)
+    fields = o["Weapon"]["fields"]
+    assert fields["RunnerMergeGateController"]["currentState"] == want, (name, fields)
+    assert fields["Outline"] == {"color": colour, "width": 7.0}, (name, fields)
+    _, _, px = read_png(f"{d}/runner-merge-drag-{name}.png")
+    x, y = screen(o["Weapon"]["position"])
+    box = (x - 150, y - 200, x + 150, y + 200)
+    assert count(px, box, yes) > 800 and count(px, box, no) == 0, (name, (x, y), count(px, box, yes), count(px, box, no))
+
+# The run: the run camera on, the character moved along the track and drawn
+# in the middle of the picture (its feet are what the camera looks at).
+assert run["RunCamera"]["active"] and run["PlayerRig"]["position"][2] > 8, (run["RunCamera"], run["PlayerRig"])
+_, _, px = read_png(f"{d}/runner-merge-run.png")
+body = lambda c: c[2] > 170 and c[0] < 120 and 80 < c[1] < 180
+assert count(px, (240, 380, 480, 700), body) > 3000, count(px, (240, 380, 480, 700), body)
+print("runner merge screenshots ok")
+PY
+if [ -n "$OUT" ]; then cp "$D"/runner-merge-*.png "$OUT/"; fi
