@@ -29,6 +29,7 @@ void RunnerMergeAreaController::OnHoldersCollected() {
 void RunnerMergeAreaController::CheckHolderNames() const {
   const RunnerMergeGameManager* manager = RunnerMergeGameManager::instance.get();
   const eng::GameObject* grid = manager ? manager->Grid.get() : nullptr;
+  const std::string scene = " (scene \"" + GetEngine().ActiveSceneName() + "\")";
   std::map<std::string, const eng::GameObject*> first;  // name -> the first holder of that name
   for (const auto& h : holders)
     if (h && h->gameObject()->GetComponent<RunnerHolderController>())
@@ -39,16 +40,17 @@ void RunnerMergeAreaController::CheckHolderNames() const {
     const std::string& name = go->Name();
     const std::string at = "Runner merge holder \"" + go->Path() + "\"";
     if (first.at(name) != go)
-      eng::Log::Error(at + ": \"" + first.at(name)->Path() + "\" has the same name; both save under it");
+      eng::Log::Error(at + ": \"" + first.at(name)->Path() + "\" has the same name; both save under it" +
+                      scene);
     if (!name.empty() && name.back() == '0') {
       const auto owner = first.find(name.substr(0, name.size() - 1));
       if (owner != first.end())
         eng::Log::Error(at + ": the name is the base mark key of \"" + owner->second->Path() +
-                        "\" (its name + \"0\")");
+                        "\" (its name + \"0\")" + scene);
     }
     if (h->GetHolderType() == HolderType::mergeArea) {
       const std::string fault = RunnerHolderRecord::LightFault(grid, name);
-      if (!fault.empty()) eng::Log::Error(at + ": " + fault);
+      if (!fault.empty()) eng::Log::Error(at + ": " + fault + scene);
     }
   }
 }

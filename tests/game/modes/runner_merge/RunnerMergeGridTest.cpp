@@ -372,6 +372,7 @@ TEST_F(RunnerMergeGrid, HolderNamesThatBreakSaveKeysOrLightsAreReportedOnTheFirs
     for (size_t i = 0; i < errors.size(); ++i) {
       EXPECT_NE(errors[i].find(c.errors[i]), std::string::npos) << errors[i];
       EXPECT_EQ(errors[i].rfind("Runner merge holder ", 0), 0u) << errors[i];
+      EXPECT_NE(errors[i].find("(scene \"Level 1\")"), std::string::npos) << errors[i];
     }
   }
 }
