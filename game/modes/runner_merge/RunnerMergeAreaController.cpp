@@ -52,6 +52,11 @@ void RunnerMergeAreaController::CheckHolderNames() const {
       const std::string fault = RunnerHolderRecord::LightFault(grid, name);
       if (!fault.empty()) eng::Log::Error(at + ": " + fault + scene);
     }
+    // First frames run in scene order: a holder after this one rebuilds its
+    // saved object only after the buy buttons' first availability check.
+    if (h->CreationOrder() > CreationOrder())
+      eng::Log::Error(at + ": comes after the area controller \"" + gameObject()->Path() +
+                      "\"; its saved object comes back after the first availability check" + scene);
   }
 }
 

@@ -27,7 +27,8 @@ class RunnerMergeAreaController : public MergeArea {
  private:
   // The holders' names are save keys: one error line per holder whose name
   // another one shares, is another's base mark key (name + "0"), or, on a
-  // merge-area holder, names no light under the manager's Grid.
+  // merge-area holder, names no light under the manager's Grid; and one per
+  // holder placed after this controller in the scene.
   void CheckHolderNames() const;
 
   bool collected_ = false;

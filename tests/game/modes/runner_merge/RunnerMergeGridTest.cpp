@@ -52,8 +52,9 @@ struct RunnerMergeGrid : game::test::GameFixture {
         {"type": "RunnerHolderController", "holderType": ")" +
            type + R"(", "localPosition": [0, 0.5, 0], "gateScale": 1}]})";
   }
-  // names: the merge-area holders' names (the in-game one is "04").
-  void Make(std::vector<std::string> names = {"01", "02", "03"}) {
+  // names: the merge-area holders' names (the in-game one is "04"); the area
+  // controller after them, or before with areaFirst.
+  void Make(std::vector<std::string> names = {"01", "02", "03"}, bool areaFirst = false) {
     std::string lights;
     for (int i = 1; i <= 8; ++i)
       lights +=
@@ -65,11 +66,14 @@ struct RunnerMergeGrid : game::test::GameFixture {
       {"name": "Manager", "components": [{"type": "RunnerMergeGameManager", "ObjectType1": "T1", "ObjectType2": "T2", "Grid": "Grid"}]},
       {"name": "Grid", "children": [)" +
                lights + "]}";
+    const std::string area = R"(, {"name": "Area", "components": [{"type": "RunnerMergeAreaController"}]})";
+    if (areaFirst) objects += area;
     for (size_t i = 0; i < names.size(); ++i)
       objects += ", " + HolderJson(names[i], 2.0f * float(i), "mergeArea");
     objects += ", " + HolderJson("04", 8, "inGame");
-    objects += R"(, {"name": "Area", "components": [{"type": "RunnerMergeAreaController"}]},
-      {"name": "Buy", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button", "targetGraphic": "Buy"},
+    if (!areaFirst) objects += area;
+    objects +=
+        R"(, {"name": "Buy", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button", "targetGraphic": "Buy"},
         {"type": "AddObjectButtonController", "upgradeVar": "BuyT1", "prefabObject": "T1"}]}])";
     MakeGame(1, objects);
     Boot("Level 1");
@@ -345,13 +349,18 @@ TEST_F(RunnerMergeGrid, HolderNamesSwitchTheirLightOrSayWhyNot) {
   }
 }
 
-TEST_F(RunnerMergeGrid, HolderNamesThatBreakSaveKeysOrLightsAreReportedOnTheFirstFrame) {
+TEST_F(RunnerMergeGrid, HolderNamesAndPlacesThatBreakSaveKeysLightsOrTheFirstCheckAreReported) {
   // The merge-area names; the in-game holder is "04" and Grid has lights 1 to 8.
   const struct {
     std::vector<std::string> names;
     std::vector<std::string> errors;  // each names the holder at fault, one line each
+    bool areaFirst = false;
   } cases[] = {
       {{"01", "02", "03"}, {}},
+      {{"01", "02", "03"},
+       {"\"01\": comes after the area controller \"Area\"", "\"02\": comes after", "\"03\": comes after",
+        "\"04\": comes after"},
+       true},
       {{"01", "010", "03"}, {"\"010\": the name is the base mark key of \"01\""}},
       {{"01", "02", "040"}, {"\"040\": the name is the base mark key of \"04\""}},
       {{"01", "02", "01"}, {"\"01\": \"01\" has the same name"}},
@@ -364,7 +373,7 @@ TEST_F(RunnerMergeGrid, HolderNamesThatBreakSaveKeysOrLightsAreReportedOnTheFirs
   for (const auto& c : cases) {
     SCOPED_TRACE(c.names[0] + " " + c.names[1] + " " + c.names[2]);
     eng::Log::Clear();
-    Make(c.names);
+    Make(c.names, c.areaFirst);
     std::vector<std::string> errors;
     for (auto& l : eng::Log::Lines())
       if (l.error) errors.push_back(l.text);
