@@ -354,21 +354,22 @@ TEST_F(RunnerMergeGrid, HolderNamesAndPlacesThatBreakSaveKeysLightsOrTheFirstChe
   const struct {
     std::vector<std::string> names;
     std::vector<std::string> errors;  // each names the holder at fault, one line each
-    bool areaFirst = false;
+    bool areaFirst;
   } cases[] = {
-      {{"01", "02", "03"}, {}},
+      {{"01", "02", "03"}, {}, false},
       {{"01", "02", "03"},
        {"\"01\": comes after the area controller \"Area\"", "\"02\": comes after", "\"03\": comes after",
         "\"04\": comes after"},
        true},
-      {{"01", "010", "03"}, {"\"010\": the name is the base mark key of \"01\""}},
-      {{"01", "02", "040"}, {"\"040\": the name is the base mark key of \"04\""}},
-      {{"01", "02", "01"}, {"\"01\": \"01\" has the same name"}},
-      {{"01", "04", "03"}, {"\"04\": \"04\" has the same name"}},
+      {{"01", "010", "03"}, {"\"010\": the name is the base mark key of \"01\""}, false},
+      {{"01", "02", "040"}, {"\"040\": the name is the base mark key of \"04\""}, false},
+      {{"01", "02", "01"}, {"\"01\": \"01\" has the same name"}, false},
+      {{"01", "04", "03"}, {"\"04\": \"04\" has the same name"}, false},
       {{"01", "x2", "3"},
        {"\"x2\": the name does not begin with a light number",
-        "\"3\": the name does not begin with a light number"}},
-      {{"01", "02", "09"}, {"\"09\": no light 9 under \"Grid\""}},
+        "\"3\": the name does not begin with a light number"},
+       false},
+      {{"01", "02", "09"}, {"\"09\": no light 9 under \"Grid\""}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.names[0] + " " + c.names[1] + " " + c.names[2]);
