@@ -2,8 +2,8 @@
 # The runner merge in a window, on a saved grid of mixed objects with holder
 # 01 as the weapon's base: the grid with its light on, a drag with the green
 # outline over an equal object, one with the red outline over an object of the
-# other type, and the character on the run. With a third argument the pictures
-# are also copied there (docs/screenshots).
+# other type, one over an EQUIP slot, and the character on the run. With a
+# third argument the pictures are also copied there (docs/screenshots).
 set -euo pipefail
 BIN=$1
 SRC=$2
@@ -29,9 +29,19 @@ drag() {  # from, over -> a drag held over the second holder
 }
 echo "[$GRID, $(drag 02 05), {\"frame\": 44, \"screenshot\": \"$D/runner-merge-drag-green.png\"}]" > "$D/green.json"
 echo "[$GRID, $(drag 02 03), {\"frame\": 44, \"screenshot\": \"$D/runner-merge-drag-red.png\"}]" > "$D/red.json"
+# The grid, then the version-four metal held over an EQUIP slot (the metal's
+# equipped level is 1) and put back on its own holder, then the run.
 echo "[$GRID, {\"frame\": 40, \"screenshot\": \"$D/runner-merge-grid.png\"},
- {\"frame\": 42, \"press\": \"UI/UpgradePanel/Buttons/Start\"},
- {\"frame\": 120, \"screenshot\": \"$D/runner-merge-run.png\"}]" > "$D/run.json"
+ {\"frame\": 44, \"pointer\": \"down\", \"at\": \"MergeArea/06\"},
+ {\"frame\": 46, \"pointer\": \"held\", \"at\": \"MergeArea/06\", \"dy\": 30},
+ {\"frame\": 48, \"pointer\": \"held\", \"at\": \"InGame/08\", \"dy\": 30},
+ {\"frame\": 50, \"pointer\": \"held\", \"at\": \"InGame/08\", \"dy\": 40},
+ {\"frame\": 54, \"screenshot\": \"$D/runner-merge-equip.png\"},
+ {\"frame\": 56, \"pointer\": \"held\", \"at\": \"MergeArea/06\"},
+ {\"frame\": 58, \"pointer\": \"held\", \"at\": \"MergeArea/06\"},
+ {\"frame\": 60, \"pointer\": \"up\", \"at\": \"MergeArea/06\"},
+ {\"frame\": 70, \"press\": \"UI/UpgradePanel/Buttons/Start\"},
+ {\"frame\": 148, \"screenshot\": \"$D/runner-merge-run.png\"}]" > "$D/run.json"
 run() {  # name, frames
   "$BIN" --game runner-merge --frames "$2" --dt 0.0166667 --save-dir "$D/$1" --script "$D/$1.json" \
     --set render.pacing=false --dump-state "$D/$1-state.json" \
@@ -39,7 +49,7 @@ run() {  # name, frames
 }
 run green 45
 run red 45
-run run 121
+run run 149
 APP_TESTS="$SRC/tests/app" python3 - "$D" "$SRC" <<'PY'
 import json, math, os, sys
 sys.path.insert(0, os.environ["APP_TESTS"])
@@ -96,6 +106,13 @@ for name, want, colour, yes, no in (("green", "onMergeSpot", [0, 1, 0, 1], green
     x, y = screen(o["Weapon"]["position"])
     box = (x - 150, y - 200, x + 150, y + 200)
     assert count(px, box, yes) > 800 and count(px, box, no) == 0, (name, (x, y), count(px, box, yes), count(px, box, no))
+
+# Over an EQUIP slot the metal is rimmed green; put back, nothing was equipped.
+_, _, px = read_png(f"{d}/runner-merge-equip.png")
+x, y = screen(run["InGame/08"]["position"])
+box = (x - 150, y - 250, x + 150, y + 150)
+assert count(px, box, green) > 800 and count(px, box, red) == 0, ((x, y), count(px, box, green), count(px, box, red))
+assert run["MergeArea/06/Metal/V4"]["active"] and not run["Grid/Light06"]["active"]
 
 # The run: the run camera on, the character moved along the track and drawn
 # in the middle of the picture (its feet are what the camera looks at).
