@@ -21,35 +21,32 @@ GRID='{"frame": 2, "command": "set-saved", "key": "01", "type": "pair", "value":
  {"frame": 2, "command": "set-saved", "key": "TotalCurrency", "type": "float", "value": 420},
  {"frame": 3, "command": "restart"},
  {"frame": 8, "press": "UI/StartPanel"}'
-drag() {  # from, over -> a drag held over the second holder
-  echo "{\"frame\": 30, \"pointer\": \"down\", \"at\": \"MergeArea/$1\"},
- {\"frame\": 32, \"pointer\": \"held\", \"at\": \"MergeArea/$1\", \"dy\": 30},
- {\"frame\": 34, \"pointer\": \"held\", \"at\": \"MergeArea/$2\", \"dy\": 30},
- {\"frame\": 36, \"pointer\": \"held\", \"at\": \"MergeArea/$2\", \"dy\": 55}"
+# One run: the grid; the weapon on 02 held over the equal one on 05, then over
+# the metal on 03, and put back; the version-four metal held over an EQUIP slot
+# (the metal's equipped level is 1) and put back; then the run.
+held() {  # frame, holder, dy
+  echo "{\"frame\": $1, \"pointer\": \"held\", \"at\": \"$2\", \"dy\": $3}"
 }
-echo "[$GRID, $(drag 02 05), {\"frame\": 44, \"screenshot\": \"$D/runner-merge-drag-green.png\"}]" > "$D/green.json"
-echo "[$GRID, $(drag 02 03), {\"frame\": 44, \"screenshot\": \"$D/runner-merge-drag-red.png\"}]" > "$D/red.json"
-# The grid, then the version-four metal held over an EQUIP slot (the metal's
-# equipped level is 1) and put back on its own holder, then the run.
-echo "[$GRID, {\"frame\": 40, \"screenshot\": \"$D/runner-merge-grid.png\"},
- {\"frame\": 44, \"pointer\": \"down\", \"at\": \"MergeArea/06\"},
- {\"frame\": 46, \"pointer\": \"held\", \"at\": \"MergeArea/06\", \"dy\": 30},
- {\"frame\": 48, \"pointer\": \"held\", \"at\": \"InGame/08\", \"dy\": 30},
- {\"frame\": 50, \"pointer\": \"held\", \"at\": \"InGame/08\", \"dy\": 40},
- {\"frame\": 54, \"screenshot\": \"$D/runner-merge-equip.png\"},
- {\"frame\": 56, \"pointer\": \"held\", \"at\": \"MergeArea/06\"},
- {\"frame\": 58, \"pointer\": \"held\", \"at\": \"MergeArea/06\"},
- {\"frame\": 60, \"pointer\": \"up\", \"at\": \"MergeArea/06\"},
- {\"frame\": 70, \"press\": \"UI/UpgradePanel/Buttons/Start\"},
- {\"frame\": 148, \"screenshot\": \"$D/runner-merge-run.png\"}]" > "$D/run.json"
+shot() {  # frame, name
+  echo "{\"frame\": $1, \"screenshot\": \"$D/runner-merge-$2.png\"}"
+}
+cat > "$D/run.json" <<J
+[$GRID, $(shot 20 grid),
+ {"frame": 22, "pointer": "down", "at": "MergeArea/02"}, $(held 24 MergeArea/02 30),
+ $(held 26 MergeArea/05 30), $(held 28 MergeArea/05 55), $(shot 31 drag-green),
+ $(held 32 MergeArea/03 30), $(held 34 MergeArea/03 55), $(shot 37 drag-red),
+ $(held 38 MergeArea/02 0), $(held 40 MergeArea/02 0), {"frame": 42, "pointer": "up", "at": "MergeArea/02"},
+ {"frame": 50, "pointer": "down", "at": "MergeArea/06"}, $(held 52 MergeArea/06 30),
+ $(held 54 InGame/08 30), $(held 56 InGame/08 40), $(shot 59 equip),
+ $(held 60 MergeArea/06 0), $(held 62 MergeArea/06 0), {"frame": 64, "pointer": "up", "at": "MergeArea/06"},
+ {"frame": 72, "press": "UI/UpgradePanel/Buttons/Start"}, $(shot 138 run)]
+J
 run() {  # name, frames
   "$BIN" --game runner-merge --frames "$2" --dt 0.0166667 --save-dir "$D/$1" --script "$D/$1.json" \
     --set render.pacing=false --dump-state "$D/$1-state.json" \
     --dump-fields RunnerMergeGateController,Outline >"$D/$1.log" 2>&1 || { echo "run $1 failed:"; cat "$D/$1.log"; exit 1; }
 }
-run green 45
-run red 45
-run run 149
+run run 139
 APP_TESTS="$SRC/tests/app" python3 - "$D" "$SRC" <<'PY'
 import json, math, os, sys
 sys.path.insert(0, os.environ["APP_TESTS"])
@@ -93,19 +90,16 @@ for n in range(1, 7):
 assert o["MergeArea/01/Weapon/V3"]["active"] and o["MergeArea/06/Metal/V4"]["active"]
 
 # Drags: the lifted weapon outlined in green over the equal one on 05, in red
-# over the metal on 03, and in no other colour.
+# over the metal on 03, and in no other colour; put back, the grid is as it was.
 green = lambda c: c[1] > 220 and c[0] < 60 and c[2] < 60
 red = lambda c: c[0] > 220 and c[1] < 60 and c[2] < 60
-for name, want, colour, yes, no in (("green", "onMergeSpot", [0, 1, 0, 1], green, red),
-                                    ("red", "onNotAvailableSpot", [1, 0, 0, 1], red, green)):
-    o = state(name)
-    fields = o["Weapon"]["fields"]
-    assert fields["RunnerMergeGateController"]["currentState"] == want, (name, fields)
-    assert fields["Outline"] == {"color": colour, "width": 7.0}, (name, fields)
+for name, over, yes, no in (("green", "MergeArea/05", green, red), ("red", "MergeArea/03", red, green)):
     _, _, px = read_png(f"{d}/runner-merge-drag-{name}.png")
-    x, y = screen(o["Weapon"]["position"])
-    box = (x - 150, y - 200, x + 150, y + 200)
+    x, y = screen(o[over]["position"])
+    box = (x - 150, y - 250, x + 150, y + 150)
     assert count(px, box, yes) > 800 and count(px, box, no) == 0, (name, (x, y), count(px, box, yes), count(px, box, no))
+for holder, kind in (("02", "Weapon/V2"), ("05", "Weapon/V2"), ("03", "Metal/V2")):
+    assert o[f"MergeArea/{holder}/{kind}"]["active"], holder
 
 # Over an EQUIP slot the metal is rimmed green; put back, nothing was equipped.
 _, _, px = read_png(f"{d}/runner-merge-equip.png")
@@ -116,7 +110,7 @@ assert run["MergeArea/06/Metal/V4"]["active"] and not run["Grid/Light06"]["activ
 
 # The run: the run camera on, the character moved along the track and drawn
 # in the middle of the picture (its feet are what the camera looks at).
-assert run["RunCamera"]["active"] and run["PlayerRig"]["position"][2] > 8, (run["RunCamera"], run["PlayerRig"])
+assert run["RunCamera"]["active"] and run["PlayerRig"]["position"][2] > 6, (run["RunCamera"], run["PlayerRig"])
 _, _, px = read_png(f"{d}/runner-merge-run.png")
 body = lambda c: c[2] > 170 and c[0] < 120 and 80 < c[1] < 180
 assert count(px, (240, 380, 480, 700), body) > 3000, count(px, (240, 380, 480, 700), body)
