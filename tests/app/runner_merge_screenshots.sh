@@ -43,8 +43,8 @@ cat > "$D/run.json" <<J
 J
 run() {  # name, frames
   "$BIN" --game runner-merge --frames "$2" --dt 0.0166667 --save-dir "$D/$1" --script "$D/$1.json" \
-    --set render.pacing=false --dump-state "$D/$1-state.json" \
-    --dump-fields RunnerMergeGateController,Outline >"$D/$1.log" 2>&1 || { echo "run $1 failed:"; cat "$D/$1.log"; exit 1; }
+    --set render.pacing=false --dump-state "$D/$1-state.json" >"$D/$1.log" 2>&1 \
+    || { echo "run $1 failed:"; cat "$D/$1.log"; exit 1; }
 }
 run run 139
 APP_TESTS="$SRC/tests/app" python3 - "$D" "$SRC" <<'PY'
