@@ -66,11 +66,11 @@ def screen(p, w=720, h=1280):
     k = math.tan(math.radians(fov) / 2)
     return round((dx / (fwd * k * w / h) + 1) / 2 * w), round((1 - up / (fwd * k)) / 2 * h)
 
-def state(name):
-    s = json.load(open(f"{d}/{name}-state.json"))
-    assert (s["scene"], s["screen"]) == ("Level 1", "GamePlayPanel"), (name, s["scene"], s["screen"])
-    assert not [l for l in s["log"] if l.startswith("ERROR: ") or "GL error" in l], (name, s["log"])
-    return {o["path"]: o for o in s["objects"]}
+# The state at the end of the run; the grid is the one every picture shows.
+s = json.load(open(f"{d}/run-state.json"))
+assert (s["scene"], s["screen"]) == ("Level 1", "GamePlayPanel"), (s["scene"], s["screen"])
+assert not [l for l in s["log"] if l.startswith("ERROR: ") or "GL error" in l], s["log"]
+o = {x["path"]: x for x in s["objects"]}
 
 def count(px, box, test):
     x0, y0, x1, y1 = box
@@ -79,8 +79,6 @@ def count(px, box, test):
 yellow = lambda c: c[0] > 200 and c[1] > 170 and c[2] < 120
 
 # The grid: holder 01's lamp lit where the camera puts it, the other lamps dark.
-run = state("run")  # the grid before its run, then the run
-o = run
 _, _, px = read_png(f"{d}/runner-merge-grid.png")
 for n in range(1, 7):
     lamp = o[f"Grid/Light0{n}"]
@@ -103,14 +101,14 @@ for holder, kind in (("02", "Weapon/V2"), ("05", "Weapon/V2"), ("03", "Metal/V2"
 
 # Over an EQUIP slot the metal is rimmed green; put back, nothing was equipped.
 _, _, px = read_png(f"{d}/runner-merge-equip.png")
-x, y = screen(run["InGame/08"]["position"])
+x, y = screen(o["InGame/08"]["position"])
 box = (x - 150, y - 250, x + 150, y + 150)
 assert count(px, box, green) > 800 and count(px, box, red) == 0, ((x, y), count(px, box, green), count(px, box, red))
-assert run["MergeArea/06/Metal/V4"]["active"] and not run["Grid/Light06"]["active"]
+assert o["MergeArea/06/Metal/V4"]["active"] and not o["Grid/Light06"]["active"]
 
 # The run: the run camera on, the character moved along the track and drawn
 # in the middle of the picture (its feet are what the camera looks at).
-assert run["RunCamera"]["active"] and run["PlayerRig"]["position"][2] > 6, (run["RunCamera"], run["PlayerRig"])
+assert o["RunCamera"]["active"] and o["PlayerRig"]["position"][2] > 6, (o["RunCamera"], o["PlayerRig"])
 _, _, px = read_png(f"{d}/runner-merge-run.png")
 body = lambda c: c[2] > 170 and c[0] < 120 and 80 < c[1] < 180
 assert count(px, (240, 380, 480, 700), body) > 3000, count(px, (240, 380, 480, 700), body)
