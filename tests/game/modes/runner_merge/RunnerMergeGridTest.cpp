@@ -52,9 +52,10 @@ struct RunnerMergeGrid : game::test::GameFixture {
         {"type": "RunnerHolderController", "holderType": ")" +
            type + R"(", "localPosition": [0, 0.5, 0], "gateScale": 1}]})";
   }
-  // names: the merge-area holders' names (the in-game one is "04"); the area
+  // names: the merge-area holders' names; the in-game one is inGame; the area
   // controller after them, or before with areaFirst.
-  void Make(std::vector<std::string> names = {"01", "02", "03"}, bool areaFirst = false) {
+  void Make(std::vector<std::string> names = {"01", "02", "03"}, bool areaFirst = false,
+            const std::string& inGame = "04") {
     std::string lights;
     for (int i = 1; i <= 8; ++i)
       lights +=
@@ -70,7 +71,7 @@ struct RunnerMergeGrid : game::test::GameFixture {
     if (areaFirst) objects += area;
     for (size_t i = 0; i < names.size(); ++i)
       objects += ", " + HolderJson(names[i], 2.0f * float(i), "mergeArea");
-    objects += ", " + HolderJson("04", 8, "inGame");
+    objects += ", " + HolderJson(inGame, 8, "inGame");
     if (!areaFirst) objects += area;
     objects +=
         R"(, {"name": "Buy", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button", "targetGraphic": "Buy"},
@@ -350,31 +351,35 @@ TEST_F(RunnerMergeGrid, HolderNamesSwitchTheirLightOrSayWhyNot) {
 }
 
 TEST_F(RunnerMergeGrid, HolderNamesAndPlacesThatBreakSaveKeysLightsOrTheFirstCheckAreReported) {
-  // The merge-area names; the in-game holder is "04" and Grid has lights 1 to 8.
+  // Grid has lights 1 to 8; in-game holders never light up, so need no number.
   const struct {
-    std::vector<std::string> names;
+    std::vector<std::string> names;  // the merge-area holders
+    const char* inGame;
     std::vector<std::string> errors;  // each names the holder at fault, one line each
     bool areaFirst;
   } cases[] = {
-      {{"01", "02", "03"}, {}, false},
+      {{"01", "02", "03"}, "04", {}, false},
+      {{"01", "02", "03"}, "Equip", {}, false},
       {{"01", "02", "03"},
+       "04",
        {"\"01\": comes after the area controller \"Area\"", "\"02\": comes after", "\"03\": comes after",
         "\"04\": comes after"},
        true},
-      {{"01", "010", "03"}, {"\"010\": the name is the base mark key of \"01\""}, false},
-      {{"01", "02", "040"}, {"\"040\": the name is the base mark key of \"04\""}, false},
-      {{"01", "02", "01"}, {"\"01\": \"01\" has the same name"}, false},
-      {{"01", "04", "03"}, {"\"04\": \"04\" has the same name"}, false},
+      {{"01", "010", "03"}, "04", {"\"010\": the name is the base mark key of \"01\""}, false},
+      {{"01", "02", "040"}, "04", {"\"040\": the name is the base mark key of \"04\""}, false},
+      {{"01", "02", "01"}, "04", {"\"01\": \"01\" has the same name"}, false},
+      {{"01", "04", "03"}, "04", {"\"04\": \"04\" has the same name"}, false},
       {{"01", "x2", "3"},
+       "04",
        {"\"x2\": the name does not begin with a light number",
         "\"3\": the name does not begin with a light number"},
        false},
-      {{"01", "02", "09"}, {"\"09\": no light 9 under \"Grid\""}, false},
+      {{"01", "02", "09"}, "04", {"\"09\": no light 9 under \"Grid\""}, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.names[0] + " " + c.names[1] + " " + c.names[2]);
+    SCOPED_TRACE(c.names[0] + " " + c.names[1] + " " + c.names[2] + " " + c.inGame);
     eng::Log::Clear();
-    Make(c.names, c.areaFirst);
+    Make(c.names, c.areaFirst, c.inGame);
     std::vector<std::string> errors;
     for (auto& l : eng::Log::Lines())
       if (l.error) errors.push_back(l.text);
