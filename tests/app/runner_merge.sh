@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The runner merge over three runs on one save folder: buy two type-1 objects,
+# The runner merge over four runs on one save folder: buy two type-1 objects,
 # merge them and equip the result; a restart shows the same grid and light;
 # the run picks up the coins before the first obstacle and fails there once;
 # a run that slides around the obstacles reaches the finish.
