@@ -19,20 +19,22 @@ const std::string& RunnerHolderRecord::EquippedKey(int type) {
   return type == 0 ? Data::IngameWeapon : Data::IngameMetal;
 }
 
-void RunnerHolderRecord::SetLight(eng::GameObject* grid, const std::string& holderName, bool on) {
+std::string RunnerHolderRecord::LightFault(const eng::GameObject* grid, const std::string& holderName) {
   const std::optional<int> n = LightNumber(holderName);
-  if (!n) {
-    eng::Log::Error("Runner merge holder \"" + holderName +
-                    "\": the name does not begin with a light number (two digits, 01 or more); no light");
+  if (!n) return "the name does not begin with a light number (two digits, 01 or more)";
+  if (!grid) return "no light " + std::to_string(*n) + " under the manager's Grid (none set)";
+  if (!grid->GetChild(size_t(*n - 1)))
+    return "no light " + std::to_string(*n) + " under \"" + grid->Path() + "\"";
+  return {};
+}
+
+void RunnerHolderRecord::SetLight(eng::GameObject* grid, const std::string& holderName, bool on) {
+  const std::string fault = LightFault(grid, holderName);
+  if (!fault.empty()) {
+    eng::Log::Error("Runner merge holder \"" + holderName + "\": " + fault + "; no light");
     return;
   }
-  eng::GameObject* light = grid ? grid->GetChild(size_t(*n - 1)) : nullptr;
-  if (!light) {
-    eng::Log::Error("Runner merge holder \"" + holderName + "\": no light " + std::to_string(*n) + " under " +
-                    (grid ? "\"" + grid->Path() + "\"" : std::string("the manager's Grid (none set)")));
-    return;
-  }
-  light->SetActive(on);
+  grid->GetChild(size_t(*LightNumber(holderName) - 1))->SetActive(on);
 }
 
 }  // namespace game

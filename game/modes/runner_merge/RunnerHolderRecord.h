@@ -22,6 +22,9 @@ class RunnerHolderRecord {
   // The key of a type's equipped level: "IngameWeapon" for type 0, "IngameMetal" for type 1.
   [[nodiscard]] static const std::string& EquippedKey(int type);
 
+  // Why the holder has no light under grid (its name without a number, or a
+  // number past grid's children); empty when it has one.
+  [[nodiscard]] static std::string LightFault(const eng::GameObject* grid, const std::string& holderName);
   // Switches the holder's light, child n - 1 of grid. A name without a
   // number or a number without a light is one error line naming the holder.
   static void SetLight(eng::GameObject* grid, const std::string& holderName, bool on);

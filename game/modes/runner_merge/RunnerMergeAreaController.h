@@ -21,13 +21,16 @@ class RunnerMergeAreaController : public MergeArea {
   [[nodiscard]] bool HoldersCollected() const { return collected_; }
 
  protected:
-  void OnHoldersCollected() override {
-    collected_ = true;
-    RunnerMergeAreaControllerInstantiated.Raise();
-  }
+  void OnHoldersCollected() override;
   void OnHolderPressed(MergeHolder& holder) override;
 
  private:
+  // The holders' names are save keys: one error line per holder whose name
+  // another one shares, is another's base mark key (name + "0"), or, on a
+  // merge-area holder, names no light under the manager's Grid; and one per
+  // holder placed after this controller in the scene.
+  void CheckHolderNames() const;
+
   bool collected_ = false;
 };
 

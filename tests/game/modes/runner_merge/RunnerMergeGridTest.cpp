@@ -52,8 +52,10 @@ struct RunnerMergeGrid : game::test::GameFixture {
         {"type": "RunnerHolderController", "holderType": ")" +
            type + R"(", "localPosition": [0, 0.5, 0], "gateScale": 1}]})";
   }
-  // names: the merge-area holders' names (the in-game one is "04").
-  void Make(std::vector<std::string> names = {"01", "02", "03"}) {
+  // names: the merge-area holders' names; the in-game one is inGame; the area
+  // controller after them, or before with areaFirst.
+  void Make(std::vector<std::string> names = {"01", "02", "03"}, bool areaFirst = false,
+            const std::string& inGame = "04") {
     std::string lights;
     for (int i = 1; i <= 8; ++i)
       lights +=
@@ -65,11 +67,14 @@ struct RunnerMergeGrid : game::test::GameFixture {
       {"name": "Manager", "components": [{"type": "RunnerMergeGameManager", "ObjectType1": "T1", "ObjectType2": "T2", "Grid": "Grid"}]},
       {"name": "Grid", "children": [)" +
                lights + "]}";
+    const std::string area = R"(, {"name": "Area", "components": [{"type": "RunnerMergeAreaController"}]})";
+    if (areaFirst) objects += area;
     for (size_t i = 0; i < names.size(); ++i)
       objects += ", " + HolderJson(names[i], 2.0f * float(i), "mergeArea");
-    objects += ", " + HolderJson("04", 8, "inGame");
-    objects += R"(, {"name": "Area", "components": [{"type": "RunnerMergeAreaController"}]},
-      {"name": "Buy", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button", "targetGraphic": "Buy"},
+    objects += ", " + HolderJson(inGame, 8, "inGame");
+    if (!areaFirst) objects += area;
+    objects +=
+        R"(, {"name": "Buy", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button", "targetGraphic": "Buy"},
         {"type": "AddObjectButtonController", "upgradeVar": "BuyT1", "prefabObject": "T1"}]}])";
     MakeGame(1, objects);
     Boot("Level 1");
@@ -342,6 +347,48 @@ TEST_F(RunnerMergeGrid, HolderNamesSwitchTheirLightOrSayWhyNot) {
       EXPECT_NE(Errors().find(c.name), std::string::npos);
     }
     EXPECT_EQ(Store().GetInt(std::string(c.name) + "0"), 1);  // the mark is saved all the same
+  }
+}
+
+TEST_F(RunnerMergeGrid, HolderNamesAndPlacesThatBreakSaveKeysLightsOrTheFirstCheckAreReported) {
+  // Grid has lights 1 to 8; in-game holders never light up, so need no number.
+  const struct {
+    std::vector<std::string> names;  // the merge-area holders
+    const char* inGame;
+    std::vector<std::string> errors;  // each names the holder at fault, one line each
+    bool areaFirst;
+  } cases[] = {
+      {{"01", "02", "03"}, "04", {}, false},
+      {{"01", "02", "03"}, "Equip", {}, false},
+      {{"01", "02", "03"},
+       "04",
+       {"\"01\": comes after the area controller \"Area\"", "\"02\": comes after", "\"03\": comes after",
+        "\"04\": comes after"},
+       true},
+      {{"01", "010", "03"}, "04", {"\"010\": the name is the base mark key of \"01\""}, false},
+      {{"01", "02", "040"}, "04", {"\"040\": the name is the base mark key of \"04\""}, false},
+      {{"01", "02", "01"}, "04", {"\"01\": \"01\" has the same name"}, false},
+      {{"01", "04", "03"}, "04", {"\"04\": \"04\" has the same name"}, false},
+      {{"01", "x2", "3"},
+       "04",
+       {"\"x2\": the name does not begin with a light number",
+        "\"3\": the name does not begin with a light number"},
+       false},
+      {{"01", "02", "09"}, "04", {"\"09\": no light 9 under \"Grid\""}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names[0] + " " + c.names[1] + " " + c.names[2] + " " + c.inGame);
+    eng::Log::Clear();
+    Make(c.names, c.areaFirst, c.inGame);
+    std::vector<std::string> errors;
+    for (auto& l : eng::Log::Lines())
+      if (l.error) errors.push_back(l.text);
+    ASSERT_EQ(errors.size(), c.errors.size()) << Errors();
+    for (size_t i = 0; i < errors.size(); ++i) {
+      EXPECT_NE(errors[i].find(c.errors[i]), std::string::npos) << errors[i];
+      EXPECT_EQ(errors[i].rfind("Runner merge holder ", 0), 0u) << errors[i];
+      EXPECT_NE(errors[i].find("(scene \"Level 1\")"), std::string::npos) << errors[i];
+    }
   }
 }
 
