@@ -36,7 +36,9 @@ vec3 SurfaceLight(vec3 normal, vec3 world) {
 }
 )";
 
-// vParams: x filled arc in degrees, y lit, z shine, w glow.
+// vParams: x filled arc in degrees, y lit, z shine, w glow. The highlight is
+// compiled only into the shiny variant: a software rasteriser's compiler turns
+// the branch into a select, so every lit pixel would pay for it.
 const char* kSurfaceFragment = R"(
 in vec3 vNormal;
 in vec3 vWorldPos;
@@ -65,12 +67,12 @@ void main() {
   vec3 c = base.rgb;
   if (vParams.y > 0.5) {
     vec3 lit = c * vLight;
-    if (vParams.z > 0.0) {
-      vec3 n = normalize(vNormal);
-      vec3 toEye = normalize(uCameraPos - vWorldPos);
-      float s = pow(max(dot(n, normalize(uLightDir + toEye)), 0.0), 40.0);
-      lit += uLightColor * (smoothstep(0.45, 0.55, s) * 0.8 + s * 0.4) * vParams.z;
-    }
+#ifdef SHINE
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uCameraPos - vWorldPos);
+    float s = pow(max(dot(n, normalize(uLightDir + toEye)), 0.0), 40.0);
+    lit += uLightColor * (smoothstep(0.45, 0.55, s) * 0.8 + s * 0.4) * vParams.z;
+#endif
     c = mix(lit, c, vParams.w);
   }
   if (uFog.y > 0.0) {
@@ -82,30 +84,31 @@ void main() {
 }
 )";
 
-// One triangle over the screen at the far plane; each pixel's colour from
-// how far above the horizon its view ray points.
+// Bands across the screen at the far plane, coloured per corner from how far
+// above the horizon the corner's view ray points: the pixels only blend two
+// colours. kSkyRows rows of two corners, drawn as one strip.
+constexpr int kSkyRows = 24;
 const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform float uRows;
+out vec3 vColor;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  vec2 p = vec2(gl_VertexID % 2 == 0 ? -1.0 : 1.0, float(gl_VertexID / 2) / (uRows - 1.0) * 2.0 - 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
+  vec4 nearP = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 farP = uInvViewProj * vec4(p, 1.0, 1.0);
+  vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
+  float t = smoothstep(0.0, 0.55, dir.y);
+  vColor = mix(uHorizon, uTop, sqrt(t));
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-  vec4 nearP = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 farP = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(farP.xyz / farP.w - nearP.xyz / nearP.w);
-  float t = smoothstep(0.0, 0.55, dir.y);
-  fragColor = vec4(mix(uHorizon, uTop, sqrt(t)), 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 constexpr float kFlatAmbient = 0.45f;
@@ -121,58 +124,75 @@ Lighting::~Lighting() {
   if (emptyVao_ && gl::DeleteVertexArrays) gl::DeleteVertexArrays(1, &emptyVao_);
 }
 
-bool Lighting::Init(const ShaderProgram& surface, bool gles, std::string& error) {
+bool Lighting::Init(std::span<const ShaderProgram* const> surfaces, bool gles, std::string& error) {
   if (!skyProgram_.Build(kSkyVertex, kSkyFragment, gles, error)) return false;
   skyInvViewProj_ = skyProgram_.Uniform("uInvViewProj");
   skyTop_ = skyProgram_.Uniform("uTop");
   skyHorizon_ = skyProgram_.Uniform("uHorizon");
-  su_ = {surface.Uniform("uCameraPos"),  surface.Uniform("uViewForward"), surface.Uniform("uLightDir"),
-         surface.Uniform("uLightColor"), surface.Uniform("uSkyAmbient"),  surface.Uniform("uGroundAmbient"),
-         surface.Uniform("uBands"),      surface.Uniform("uRim"),         surface.Uniform("uFogColor"),
-         surface.Uniform("uFog")};
+  skyRows_ = skyProgram_.Uniform("uRows");
+  surfaces_.clear();
+  for (const ShaderProgram* p : surfaces)
+    surfaces_.push_back(
+        {p,
+         {p->Uniform("uCameraPos"), p->Uniform("uViewForward"), p->Uniform("uLightDir"),
+          p->Uniform("uLightColor"), p->Uniform("uSkyAmbient"), p->Uniform("uGroundAmbient"),
+          p->Uniform("uBands"), p->Uniform("uRim"), p->Uniform("uFogColor"), p->Uniform("uFog")}});
   gl::GenVertexArrays(1, &emptyVao_);
   return true;
 }
 
 void Lighting::ApplyScene(const Camera& camera, const Light* light) {
   cameraPos_ = camera.transform().Position();
-  gl::Uniform3f(su_.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
-  const glm::vec3 forward = camera.transform().Forward();
-  gl::Uniform3f(su_.viewForward, forward.x, forward.y, forward.z);
   top_ = glm::vec3(camera.backgroundColor);
   sky_ = Set(camera.horizonColor);
   horizon_ = sky_ ? glm::vec3(camera.horizonColor) : top_;
+  for (auto it = surfaces_.rbegin(); it != surfaces_.rend(); ++it) {
+    it->program->Use();
+    Apply(it->uniforms, camera, light);
+  }
+}
+
+void Lighting::Apply(const SurfaceUniforms& su, const Camera& camera, const Light* light) const {
+  gl::Uniform3f(su.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
+  const glm::vec3 forward = camera.transform().Forward();
+  gl::Uniform3f(su.viewForward, forward.x, forward.y, forward.z);
   const bool fog = camera.fogEnd > camera.fogStart;
-  gl::Uniform3f(su_.fogColor, horizon_.r, horizon_.g, horizon_.b);
-  gl::Uniform2f(su_.fog, camera.fogStart, fog ? 1.0f / (camera.fogEnd - camera.fogStart) : 0.0f);
+  gl::Uniform3f(su.fogColor, horizon_.r, horizon_.g, horizon_.b);
+  gl::Uniform2f(su.fog, camera.fogStart, fog ? 1.0f / (camera.fogEnd - camera.fogStart) : 0.0f);
   if (!light) return;  // every part is drawn unlit
   const glm::vec3 toLight = -light->transform().Forward();
-  gl::Uniform3f(su_.lightDir, toLight.x, toLight.y, toLight.z);
+  gl::Uniform3f(su.lightDir, toLight.x, toLight.y, toLight.z);
   const bool hemisphere = Set(light->skyColor) || Set(light->groundColor);
   // The plain look keeps its old balance: ambient and sun add up to the light's colour.
   const glm::vec3 sun = glm::vec3(light->color) * light->intensity * (hemisphere ? 1.0f : 1 - kFlatAmbient);
-  gl::Uniform3f(su_.lightColor, sun.r, sun.g, sun.b);
+  gl::Uniform3f(su.lightColor, sun.r, sun.g, sun.b);
   const glm::vec3 skyAmb = hemisphere ? glm::vec3(light->skyColor) : glm::vec3(kFlatAmbient);
   const glm::vec3 groundAmb = hemisphere ? glm::vec3(light->groundColor) : glm::vec3(kFlatAmbient);
-  gl::Uniform3f(su_.skyAmbient, skyAmb.r, skyAmb.g, skyAmb.b);
-  gl::Uniform3f(su_.groundAmbient, groundAmb.r, groundAmb.g, groundAmb.b);
-  gl::Uniform1f(su_.bands, float(std::clamp(light->bands, 0, 16)));
-  gl::Uniform1f(su_.rim, hemisphere ? 0.35f : 0.0f);
+  gl::Uniform3f(su.skyAmbient, skyAmb.r, skyAmb.g, skyAmb.b);
+  gl::Uniform3f(su.groundAmbient, groundAmb.r, groundAmb.g, groundAmb.b);
+  gl::Uniform1f(su.bands, float(std::clamp(light->bands, 0, 16)));
+  gl::Uniform1f(su.rim, hemisphere ? 0.35f : 0.0f);
 }
 
-void Lighting::ApplyOverlay() const { gl::Uniform2f(su_.fog, 0, 0); }
+void Lighting::ApplyOverlay() const {
+  for (auto it = surfaces_.rbegin(); it != surfaces_.rend(); ++it) {
+    it->program->Use();
+    gl::Uniform2f(it->uniforms.fog, 0, 0);
+  }
+}
 
-void Lighting::DrawSky(const glm::mat4& viewProj, const ShaderProgram& surface) {
+void Lighting::DrawSky(const glm::mat4& viewProj) {
   skyProgram_.Use();
   const glm::mat4 inv = glm::inverse(viewProj);
   gl::UniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, glm::value_ptr(inv));
   gl::Uniform3f(skyTop_, top_.r, top_.g, top_.b);
   gl::Uniform3f(skyHorizon_, horizon_.r, horizon_.g, horizon_.b);
+  gl::Uniform1f(skyRows_, float(kSkyRows));
   gl::BindVertexArray(emptyVao_);
   gl::DepthMask(GL_FALSE);
-  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 2 * kSkyRows);
   gl::DepthMask(GL_TRUE);
-  surface.Use();
+  surfaces_.front().program->Use();
 }
 
 }  // namespace eng

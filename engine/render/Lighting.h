@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "engine/render/ShaderProgram.h"
 
@@ -17,25 +19,28 @@ class Light;
 // smooth sun, no fog, the clear colour as the sky).
 class Lighting {
  public:
-  // The surface program's fragment stage (inputs named as its vertex stage writes them).
+  // The surface program's fragment stage (inputs named as its vertex stage
+  // writes them); put "#define SHINE" before it for the variant that draws
+  // the _Shine highlight.
   static const char* SurfaceFragment();
   // Put before the surface vertex stage: SurfaceLight(normal, world) is what
   // a lit corner's colour is multiplied by (ambient, sun, rim).
   static const char* VertexLighting();
 
-  // Builds the sky program and finds the surface program's look uniforms.
-  bool Init(const ShaderProgram& surface, bool gles, std::string& error);
+  // Builds the sky program and finds the surface programs' look uniforms
+  // (the first is the one left in use after a call here).
+  bool Init(std::span<const ShaderProgram* const> surfaces, bool gles, std::string& error);
   ~Lighting();
 
-  // With the surface program in use: the look of this camera's view (fog
-  // depth along forward from the camera's position), lit by
-  // light (none: unlit, flat colours).
+  // Into every surface program: the look of this camera's view (fog depth
+  // along forward from the camera's position), lit by light (none: unlit,
+  // flat colours).
   void ApplyScene(const Camera& camera, const Light* light);
-  // With the surface program in use: overlay drawing, without fog.
+  // Into every surface program: overlay drawing, without fog.
   void ApplyOverlay() const;
   // Paints the sky where nothing opaque was drawn (depth test on); leaves
-  // the surface program in use again.
-  void DrawSky(const glm::mat4& viewProj, const ShaderProgram& surface);
+  // the first surface program in use again.
+  void DrawSky(const glm::mat4& viewProj);
   [[nodiscard]] bool HasSky() const { return sky_; }
 
  private:
@@ -44,9 +49,15 @@ class Lighting {
         bands = -1, rim = -1, fogColor = -1, fog = -1;
   };
 
+  struct Surface {
+    const ShaderProgram* program;
+    SurfaceUniforms uniforms;
+  };
+  void Apply(const SurfaceUniforms& su, const Camera& camera, const Light* light) const;
+
   ShaderProgram skyProgram_;
-  int skyInvViewProj_ = -1, skyTop_ = -1, skyHorizon_ = -1;
-  SurfaceUniforms su_;
+  int skyInvViewProj_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyRows_ = -1;
+  std::vector<Surface> surfaces_;
   unsigned emptyVao_ = 0;
   bool sky_ = false;
   glm::vec3 cameraPos_{0}, top_{0}, horizon_{0};

@@ -25,14 +25,15 @@ MeshData MeshData::Build(PrimitiveMesh mesh) {
       m.BuildQuad();
       break;
     case PrimitiveMesh::RoundedCube:
-      MeshBuilder(m).RoundedBox(glm::vec3(1), 0.14f, 3);
+      // Two steps per round: lit per corner, more adds vertices, not looks.
+      MeshBuilder(m).RoundedBox(glm::vec3(1), 0.14f, 2);
       break;
     case PrimitiveMesh::Wheel: {
       std::vector<glm::vec2> p{{0, 1}};
-      MeshBuilder::Shoulder(p, {0.5f, 1}, {0.14f, 0.5f}, true, 4);
-      MeshBuilder::Shoulder(p, {0.5f, -1}, {0.14f, 0.5f}, false, 4);
+      MeshBuilder::Shoulder(p, {0.5f, 1}, {0.14f, 0.5f}, true, 3);
+      MeshBuilder::Shoulder(p, {0.5f, -1}, {0.14f, 0.5f}, false, 3);
       p.push_back({0, -1});
-      MeshBuilder(m).Revolve(p, 28);
+      MeshBuilder(m).Revolve(p, 20);
       break;
     }
     case PrimitiveMesh::Coin: {
@@ -41,7 +42,7 @@ MeshData MeshData::Build(PrimitiveMesh mesh) {
       MeshBuilder::Shoulder(p, {0.5f, 1}, {0.12f, 0.45f}, true, 3);
       MeshBuilder::Shoulder(p, {0.5f, -1}, {0.12f, 0.45f}, false, 3);
       p.insert(p.end(), {{0.34f, -0.55f}, {0, -0.55f}});
-      MeshBuilder(m).Revolve(p, 28);
+      MeshBuilder(m).Revolve(p, 20);
       break;
     }
     case PrimitiveMesh::Wedge:

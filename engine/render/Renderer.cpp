@@ -169,10 +169,17 @@ bool Renderer::Init(const Options& options, std::string& error) {
   Log::Info(std::string("Renderer: ") + (version ? version : "?") + " on " + (device ? device : "?"));
   const std::string vertex = std::string(Lighting::VertexLighting()) + kSurfaceVertex;
   if (!surface_.Build(vertex.c_str(), Lighting::SurfaceFragment(), gles_, error)) return false;
-  if (!lighting_.Init(surface_, gles_, error)) return false;
+  const std::string shiny = std::string("#define SHINE\n") + Lighting::SurfaceFragment();
+  if (!shinySurface_.Build(vertex.c_str(), shiny.c_str(), gles_, error)) return false;
+  const ShaderProgram* surfaces[] = {&surface_, &shinySurface_};
+  if (!lighting_.Init(surfaces, gles_, error)) return false;
   if (!points_.Build(kPointVertex, kPointFragment, gles_, error)) return false;
-  const auto& s = surface_;
-  su_ = {s.Uniform("uViewProj"), s.Uniform("uOutline"), s.Uniform("uViewport"), s.Uniform("uTex")};
+  const auto uniforms = [](const ShaderProgram& s) {
+    return SurfaceUniforms{s.Uniform("uViewProj"), s.Uniform("uOutline"), s.Uniform("uViewport"),
+                           s.Uniform("uTex")};
+  };
+  su_ = uniforms(surface_);
+  shinySu_ = uniforms(shinySurface_);
   pointViewProj_ = points_.Uniform("uViewProj");
   pointScale_ = points_.Uniform("uPointScale");
 
@@ -457,9 +464,10 @@ void Renderer::AddDrawables() {
 void Renderer::AppendBatches(const std::vector<Item>& items, std::vector<Batch>& out) {
   for (const Item& it : items) {
     const bool tile = it.kind == Kind::Mesh;
+    const bool shine = Shiny(it);
     Batch* last = out.empty() ? nullptr : &out.back();
     if (!last || last->mesh != it.mesh || last->part != it.part || last->texture != it.texture ||
-        last->tile != tile || last->mirrored != it.mirrored ||
+        last->tile != tile || last->mirrored != it.mirrored || last->shine != shine ||
         last->first + last->count != int(instances_.size())) {
       Batch b;
       b.first = int(instances_.size());
@@ -469,6 +477,7 @@ void Renderer::AppendBatches(const std::vector<Item>& items, std::vector<Batch>&
       b.tile = tile;
       b.cull = tile;
       b.mirrored = it.mirrored;
+      b.shine = shine;
       out.push_back(b);
       last = &out.back();
     }
@@ -508,11 +517,12 @@ void Renderer::AppendOrderedBatches(const std::vector<Item>& items, const glm::m
   for (const Item& it : items) {
     const glm::vec4 bounds = ScreenBounds(it, viewProj);
     const bool tile = it.kind == Kind::Mesh;
+    const bool shine = Shiny(it);
     int target = -1;
     for (size_t j = out.size(); j-- > firstBatch;) {
       const Batch& b = out[j];
       if (b.mesh == it.mesh && b.part == it.part && b.texture == it.texture && b.tile == tile &&
-          b.mirrored == it.mirrored) {
+          b.mirrored == it.mirrored && b.shine == shine) {
         target = int(j);
         break;
       }
@@ -526,6 +536,7 @@ void Renderer::AppendOrderedBatches(const std::vector<Item>& items, const glm::m
       b.tile = tile;
       b.cull = tile;
       b.mirrored = it.mirrored;
+      b.shine = shine;
       out.push_back(b);
       batchBounds_.push_back(bounds);
       target = int(out.size() - 1);
@@ -582,6 +593,21 @@ void Renderer::BuildOutlines() {
   }
 }
 
+void Renderer::UseSurface(bool shine) {
+  const ShaderProgram& p = shine ? shinySurface_ : surface_;
+  if (state_.program == p.Id()) return;
+  p.Use();
+  state_.program = p.Id();
+}
+
+void Renderer::SetViewProj(const glm::mat4& viewProj) {
+  shinySurface_.Use();
+  gl::UniformMatrix4fv(shinySu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  surface_.Use();
+  gl::UniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  state_.program = surface_.Id();
+}
+
 void Renderer::UploadInstances() {
   if (instances_.empty()) return;
   StreamInto(instanceVbo_, instanceCapacity_, instances_, GL_STREAM_DRAW);
@@ -590,6 +616,7 @@ void Renderer::UploadInstances() {
 
 void Renderer::DrawBatches(std::span<const Batch> batches) {
   for (const Batch& b : batches) {
+    UseSurface(b.shine);
     const GpuMesh& mesh = meshes_[b.mesh];
     if (state_.vao != mesh.Vao()) {
       gl::BindVertexArray(mesh.Vao());
@@ -653,6 +680,7 @@ void Renderer::DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj) {
   StreamInto(particleVbo_, particleCapacity_, particleVerts_, GL_DYNAMIC_DRAW);
   gl::DrawArrays(GL_POINTS, 0, GLsizei(particleVerts_.size()));
   surface_.Use();
+  state_.program = surface_.Id();
 }
 
 void Renderer::DrawFrame() {
@@ -705,15 +733,16 @@ void Renderer::DrawFrame() {
     light_ = static_cast<const Light*>(engine_.FirstListed(Light::kTypeName));
     lit = light_ != nullptr;
 
-    // Opaque parts by mesh, part, texture and winding, so copies share a draw.
+    if (!lit)
+      for (Item& it : opaque_) it.inst.params.y = 0;
+    // Opaque parts by program, mesh, part, texture and winding, so copies share a draw.
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+      if (Shiny(a) != Shiny(b)) return Shiny(b);
       if (a.mesh != b.mesh) return a.mesh < b.mesh;
       if (a.part != b.part) return a.part < b.part;
       if (a.texture != b.texture) return a.texture < b.texture;
       return a.mirrored < b.mirrored;
     });
-    if (!lit)
-      for (Item& it : opaque_) it.inst.params.y = 0;
     AppendBatches(opaque_, opaqueBatches_);
     BuildOutlines();
     // See-through things last, far to near, without writing depth.
@@ -725,16 +754,19 @@ void Renderer::DrawFrame() {
   }
   CollectUi();
   UploadInstances();
-  surface_.Use();
   gl::ActiveTexture(GL_TEXTURE0);
-  gl::Uniform1i(su_.tex, 0);
-  gl::Uniform2f(su_.viewport, viewport_.x, viewport_.y);
-  gl::Uniform1f(su_.outline, 0);
+  for (const auto& [program, u] : {std::pair{&shinySurface_, shinySu_}, std::pair{&surface_, su_}}) {
+    program->Use();
+    gl::Uniform1i(u.tex, 0);
+    gl::Uniform2f(u.viewport, viewport_.x, viewport_.y);
+    gl::Uniform1f(u.outline, 0);
+  }
   state_ = DrawState{};
+  state_.program = surface_.Id();
   gl::FrontFace(kFrontFace);
   state_.frontFace = int(kFrontFace);
   if (camera_) {
-    gl::UniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    SetViewProj(viewProj);
     lighting_.ApplyScene(*camera_, lit ? light_ : nullptr);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
@@ -745,6 +777,8 @@ void Renderer::DrawFrame() {
     DrawBatches(opaqueBatches_);
     if (!outlineBatches_.empty()) {
       gl::CullFace(GL_FRONT);  // the back of a grown copy shows only as a rim
+      // Outlines are flat colour: the plain program only.
+      UseSurface(false);
       for (size_t i = 0; i < outlineBatches_.size(); ++i) {
         gl::Uniform1f(su_.outline, outlineWidths_[i]);
         DrawBatches(std::span<const Batch>(&outlineBatches_[i], 1));
@@ -755,9 +789,10 @@ void Renderer::DrawFrame() {
     if (lighting_.HasSky()) {
       // Behind the opaque world: only pixels nothing covered are shaded.
       gl::Disable(GL_CULL_FACE);
-      lighting_.DrawSky(viewProj, surface_);
+      lighting_.DrawSky(viewProj);
       state_.cull = 0;
       state_.vao = 0;
+      state_.program = surface_.Id();
     }
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -959,9 +994,9 @@ void Renderer::CollectUi() {
 
 void Renderer::DrawUi() {
   if (uiBatches_.empty()) return;
-  gl::UniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(uiProjection_));
-  gl::Uniform1f(su_.outline, 0);
   lighting_.ApplyOverlay();
+  SetViewProj(uiProjection_);
+  gl::Uniform1f(su_.outline, 0);
   gl::Disable(GL_DEPTH_TEST);
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -94,6 +94,7 @@ class Renderer : public EngineSystem {
     bool tile = true;  // meshes tile their texture; pictures and labels clamp
     bool cull = true;  // sprites and labels read from both sides
     bool mirrored = false;
+    bool shine = false;  // drawn by the surface program with the highlight
   };
   struct ParticleVertex {
     glm::vec3 position;
@@ -109,12 +110,14 @@ class Renderer : public EngineSystem {
   };
   // The GL state the batches last set, so a draw changes only what differs.
   struct DrawState {
-    unsigned vao = 0, texture = 0, sampler = 0;
+    unsigned vao = 0, texture = 0, sampler = 0, program = 0;
     int instanceOffset = -1;
     int frontFace = 0;
     int cull = -1;
   };
 
+  // Lit and with a highlight: needs the shiny program.
+  static bool Shiny(const Item& it) { return it.inst.params.y > 0.5f && it.inst.params.z > 0; }
   Role RoleOf(const Component& c);
   // A visible component the frame draws (a world text: the object's last Text).
   struct Drawable {
@@ -141,6 +144,9 @@ class Renderer : public EngineSystem {
   [[nodiscard]] glm::vec4 ScreenBounds(const Item& item, const glm::mat4& viewProj) const;
   void BuildOutlines();
   void UploadInstances();
+  // Into both surface programs; leaves the plain one in use.
+  void SetViewProj(const glm::mat4& viewProj);
+  void UseSurface(bool shine);
   void DrawBatches(std::span<const Batch> batches);
   void DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj);
   void CollectUi();
@@ -169,10 +175,11 @@ class Renderer : public EngineSystem {
   float hudMargin_ = 0;
   glm::mat4 hudViewProj_{1};
   uint64_t hudFrame_ = ~uint64_t(0);
-  ShaderProgram surface_;
+  // The surface program without and with the _Shine highlight (see Lighting).
+  ShaderProgram surface_, shinySurface_;
   ShaderProgram points_;
   Lighting lighting_;
-  SurfaceUniforms su_{};
+  SurfaceUniforms su_{}, shinySu_{};
   int pointViewProj_ = -1, pointScale_ = -1;
   GpuMesh meshes_[kPrimitiveMeshCount];
   float meshRadius_[kPrimitiveMeshCount] = {};  // bounding sphere about the origin, local units
