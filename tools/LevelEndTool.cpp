@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -114,7 +115,7 @@ std::string TagOf(const json& o, const fs::path& contentDir, const std::string& 
 }
 
 int BuildLevelEnd(const std::string& sceneArg, const fs::path& contentDir, const std::string& game,
-                  float highscoreZ) {
+                  std::optional<float> highscoreZ) {
   fs::path file = sceneArg;
   if (!fs::exists(file)) file = contentDir / game / "scenes" / (sceneArg + ".json");
   if (!fs::exists(file)) {
@@ -172,12 +173,14 @@ int BuildLevelEnd(const std::string& sceneArg, const fs::path& contentDir, const
       continue;
     }
     post["active"] = true;
+    // Without a score given, the post stays where the designer put it.
+    if (!highscoreZ) continue;
     json pos = post.contains("position") && post["position"].is_array() && post["position"].size() == 3
                    ? post["position"]
                    : json::array({0, 0, 0});
-    pos[2] = highscoreZ;
+    pos[2] = *highscoreZ;
     post["position"] = pos;
-    post["override"]["Label"]["set"]["Text"]["text"] = std::to_string(int(highscoreZ));
+    post["override"]["Label"]["set"]["Text"]["text"] = std::to_string(int(*highscoreZ));
   }
   int row = 0;
   float lastZ = -1e9f;
@@ -227,7 +230,7 @@ int main(int argc, char** argv) {
   if (argc < 3 || std::string(argv[1]) != "build-level-end") return Usage();
   fs::path contentDir = CARRUNNER_CONTENT_DIR;
   std::string game = "car-runner";
-  float highscoreZ = 0;
+  std::optional<float> highscoreZ;
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -237,9 +240,10 @@ int main(int argc, char** argv) {
       game = argv[++i];
     else if (a == "--highscore-z") {
       char* end = nullptr;
-      highscoreZ = std::strtof(argv[++i], &end);
+      const float z = std::strtof(argv[++i], &end);
       // The post's label prints it as a whole number.
-      if (!end || *end || !std::isfinite(highscoreZ) || std::fabs(highscoreZ) > 1e7f) return Usage();
+      if (!end || *end || !std::isfinite(z) || std::fabs(z) > 1e7f) return Usage();
+      highscoreZ = z;
     } else
       return Usage();
   }

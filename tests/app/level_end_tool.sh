@@ -47,7 +47,7 @@ set +e; "$TOOL" build-level-end "$D/dir.json" 2> "$D/err.txt"; rc=$?; set -e
 python3 -c 'print("{\"objects\": " + "[" * 100000 + "]" * 100000 + "}")' > "$D/deep.json"
 set +e; "$TOOL" build-level-end "$D/deep.json" 2> "$D/err.txt"; rc=$?; set -e
 [ $rc -eq 2 ] && grep -q "nested deeper" "$D/err.txt" || { echo "deep: $rc"; cat "$D/err.txt"; exit 1; }
-python3 - "$D" <<'PY'
+python3 - "$D" "$SRC" <<'PY'
 import json, sys
 d = sys.argv[1]
 def row(path):
@@ -58,6 +58,10 @@ kids, m = row(d + "/content/car-runner/scenes/Level 1.json")
 first, _ = row(d + "/first.json")
 assert len(kids) == len(first), (len(kids), len(first))
 assert kids[0]["template"] == "HighscorePost", kids[0]
+# A run without --highscore-z leaves the post where the scene had it.
+shipped = [o for o in json.load(open(sys.argv[2] + "/content/car-runner/scenes/Level 1.json"))["objects"]
+           if o.get("name") == "LevelEnd"][0]["children"][0]
+assert first[0]["position"] == shipped["position"], (first[0]["position"], shipped["position"])
 assert kids[0]["position"][2] == 12 and kids[0]["override"]["Label"]["set"]["Text"]["text"] == "12", kids[0]
 rest = kids[1:]
 n, every = m["obstacleLength"], m["bigObstacleAppearanceNumber"]
