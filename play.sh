@@ -6,8 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 verbose=0
 args=()
+game=car-runner
+prev=""
 for a in "$@"; do
   if [ "$a" = --verbose ]; then verbose=1; else args+=("$a"); fi
+  [ "$prev" = --game ] && game=$a
+  prev=$a
 done
 quiet=(--quiet)
 [ $verbose -eq 1 ] && quiet=()
@@ -19,14 +23,19 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # Never the player's own progress: the bot plays from a first install in a folder of its own.
   tmp=$(mktemp -d)
   trap 'rm -rf "$tmp"' EXIT
-  echo "No display here: the autoplay bot plays 13000 frames headless from a fresh save."
+  case $game in
+    merge-clicker | runner-merge)
+      echo "No display here, and the $game mode has no autoplay bot: its level runs 13000 frames untouched."
+      echo "Play it in a window, or drive it with a script (README)." ;;
+    *) echo "No display here: the autoplay bot plays 13000 frames headless from a fresh save." ;;
+  esac
   set +e
   build/carrunner --headless --autoplay --frames 13000 --save-dir "$tmp/save" --dump-state "$tmp/state.json" \
     --log "$log" "${quiet[@]}" ${args[@]+"${args[@]}"}
   rc=$?
   set -e
   [ -s "$tmp/state.json" ] || { echo "The game left no state (exit $rc); see $log."; exit 1; }
-  python3 - "$tmp/state.json" "$log" "$verbose" "$rc" <<'PY'
+  python3 - "$tmp/state.json" "$log" "$verbose" "$rc" "$game" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))
 saved, log, verbose, rc = d.get("saved", {}), d.get("log", []), sys.argv[3] == "1", int(sys.argv[4])
@@ -37,10 +46,11 @@ money = saved.get("TotalCurrency", 0)
 money = f"{money:,.0f}" if isinstance(money, (int, float)) else str(money)
 frames = d.get("frames", 0)
 level = whole("Level", 1)
-print(f"The bot played {frames} frames ({frames / 60:.0f} s of game time).")
+print(f"Played {frames} frames ({frames / 60:.0f} s of game time).")
 print(f"  level reached : {level} ({level - 1} completed)")
 print(f"  money         : {money}")
-print(f"  rank          : #{whole('Rank', 0)}")
+if sys.argv[5] == "car-runner":  # the race rank; the other modes have none
+    print(f"  rank          : #{whole('Rank', 0)}")
 # Merge modes save each holder's object as a pair [type, version]; [0, 0] is an empty holder.
 held = sorted(int(v[1]) for v in saved.values() if isinstance(v, list) and len(v) == 2 and v[0] >= 1)
 if held:
