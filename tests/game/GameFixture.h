@@ -20,35 +20,18 @@
 #include "game/GameTypes.h"
 #include "game/screens/PanelManager.h"
 #include "game/screens/StartPanel.h"
+#include "tests/game/SystemsRig.h"
 
 namespace game::test {
 
 // A throw-away game: content written to a temp folder (levels with a
 // controller and the shipped UI templates), a fresh store, analytics ready
 // unless told, and the UI, tween, physics and (silent) audio systems of a real run.
-struct GameFixture : ::testing::Test {
-  std::filesystem::path dir;
-  eng::TypeRegistry registry;
-  eng::NullAudioBackend audioBackend;
-  std::unique_ptr<eng::Engine> engine;
-  // Made after the engine and gone before it, as the systems require.
-  std::unique_ptr<eng::AudioSystem> audio;
-  std::unique_ptr<eng::UiSystem> ui;
-  std::unique_ptr<eng::TweenService> tweens;
-  std::unique_ptr<eng::PhysicsWorld> physics;
-  std::unique_ptr<eng::Content> content;
+struct GameFixture : SystemsRig {
   // Run settings ("screen.safe_area", ...) every Boot applies before loading.
   std::vector<std::pair<std::string, std::string>> settings;
 
-  GameFixture() {
-    dir = std::filesystem::path(::testing::TempDir()) /
-          ("game-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    eng::Log::SetEcho(false);
-    eng::Log::Clear();
-    game::RegisterGameTypes(registry);
+  GameFixture() : SystemsRig("game") {
     Write("content/common/assets/vars.json", R"({"assets": [
       {"type": "FloatVariable", "name": "Session", "Value": 0},
       {"type": "FloatVariable", "name": "Start", "Value": 250},
@@ -64,18 +47,6 @@ struct GameFixture : ::testing::Test {
       std::filesystem::create_directories((dir / rel).parent_path());
       std::filesystem::copy_file(std::filesystem::path(CARRUNNER_SOURCE_DIR) / rel, dir / rel);
     }
-  }
-  ~GameFixture() override {
-    Teardown();
-    std::filesystem::remove_all(dir);
-  }
-  void Teardown() {
-    physics.reset();
-    tweens.reset();
-    ui.reset();
-    audio.reset();
-    engine.reset();
-    content.reset();
   }
 
   void Write(const std::string& rel, const std::string& text) {

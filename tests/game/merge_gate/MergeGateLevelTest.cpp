@@ -27,6 +27,7 @@
 #include "game/screens/GamePlayPanel.h"
 #include "game/screens/PanelManager.h"
 #include "game/screens/StartPanel.h"
+#include "tests/game/SystemsRig.h"
 
 // The merge gate level as shipped (content/merge-gate), driven through the
 // pointer as a player drives it: where the buy button sits over the grid, what
@@ -41,39 +42,8 @@ using game::PieceState;
 
 constexpr const char* kButton = "UI/UpgradePanel/Buttons/AddGate";
 
-struct MergeGateLevel : ::testing::Test {
-  std::filesystem::path dir;
-  eng::TypeRegistry registry;
-  eng::NullAudioBackend audioBackend;
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<eng::AudioSystem> audio;
-  std::unique_ptr<eng::UiSystem> ui;
-  std::unique_ptr<eng::TweenService> tweens;
-  std::unique_ptr<eng::PhysicsWorld> physics;
-  std::unique_ptr<eng::Content> content;
-
-  MergeGateLevel() {
-    dir = std::filesystem::path(::testing::TempDir()) /
-          ("merge-gate-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    eng::Log::SetEcho(false);
-    eng::Log::Clear();
-    game::RegisterGameTypes(registry);
-  }
-  ~MergeGateLevel() override {
-    Teardown();
-    std::filesystem::remove_all(dir);
-  }
-  // The systems go before their engine, as they require.
-  void Teardown() {
-    physics.reset();
-    tweens.reset();
-    ui.reset();
-    audio.reset();
-    engine.reset();
-    content.reset();
-  }
+struct MergeGateLevel : game::test::SystemsRig {
+  MergeGateLevel() : SystemsRig("merge-gate") {}
   // Level 1 on a fresh save with this much money and these saved slots, on its
   // gameplay screen unless told to stay on the start screen.
   void Play(float money, const std::vector<std::pair<std::string, int>>& gates = {}, bool start = true) {

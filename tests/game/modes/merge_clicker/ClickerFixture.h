@@ -23,48 +23,19 @@
 #include "game/screens/PanelManager.h"
 #include "game/screens/StartPanel.h"
 #include "game/upgrades/UpgradeButtonController.h"
+#include "tests/game/SystemsRig.h"
 
 namespace game::test {
 
 // The merge clicker's Level 1 as shipped, on a fresh store in a temp folder,
 // with the systems of a real run; frames of 1/60 s.
-struct ClickerFixture : ::testing::Test {
+struct ClickerFixture : SystemsRig {
   using Levels = BallController::BallLevels;
   static constexpr const char* kAdd = "UI/UpgradePanel/Buttons/AddBall";
   static constexpr const char* kMerge = "UI/UpgradePanel/Buttons/Merge";
   static constexpr const char* kPress = "UI/ClickerGamePlayPanel/HUD/PressButton";
 
-  std::filesystem::path dir;
-  eng::TypeRegistry registry;
-  eng::NullAudioBackend audioBackend;
-  std::unique_ptr<eng::Engine> engine;
-  std::unique_ptr<eng::AudioSystem> audio;
-  std::unique_ptr<eng::UiSystem> ui;
-  std::unique_ptr<eng::TweenService> tweens;
-  std::unique_ptr<eng::PhysicsWorld> physics;
-  std::unique_ptr<eng::Content> content;
-
-  ClickerFixture() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = std::filesystem::path(::testing::TempDir()) /
-          ("clicker-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(dir);
-    eng::Log::SetEcho(false);
-    eng::Log::Clear();
-    game::RegisterGameTypes(registry);
-  }
-  ~ClickerFixture() override {
-    Teardown();
-    std::filesystem::remove_all(dir);
-  }
-  void Teardown() {
-    physics.reset();
-    tweens.reset();
-    ui.reset();
-    audio.reset();
-    engine.reset();
-    content.reset();
-  }
+  ClickerFixture() : SystemsRig("clicker") {}
   // A run of Level 1 on this test's save folder; `saved` is written first.
   void Boot(const std::vector<std::pair<std::string, std::string>>& savedTexts = {}) {
     Teardown();
