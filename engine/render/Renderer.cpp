@@ -461,6 +461,19 @@ void Renderer::AddDrawables() {
   }
 }
 
+// A new batch of the item's draw state (instances counted in by the caller).
+Renderer::Batch Renderer::BatchOf(const Item& it, bool tile, bool shine) {
+  Batch b;
+  b.mesh = it.mesh;
+  b.part = it.part;
+  b.texture = it.texture;
+  b.tile = tile;
+  b.cull = tile;
+  b.mirrored = it.mirrored;
+  b.shine = shine;
+  return b;
+}
+
 void Renderer::AppendBatches(const std::vector<Item>& items, std::vector<Batch>& out) {
   for (const Item& it : items) {
     const bool tile = it.kind == Kind::Mesh;
@@ -469,16 +482,8 @@ void Renderer::AppendBatches(const std::vector<Item>& items, std::vector<Batch>&
     if (!last || last->mesh != it.mesh || last->part != it.part || last->texture != it.texture ||
         last->tile != tile || last->mirrored != it.mirrored || last->shine != shine ||
         last->first + last->count != int(instances_.size())) {
-      Batch b;
-      b.first = int(instances_.size());
-      b.mesh = it.mesh;
-      b.part = it.part;
-      b.texture = it.texture;
-      b.tile = tile;
-      b.cull = tile;
-      b.mirrored = it.mirrored;
-      b.shine = shine;
-      out.push_back(b);
+      out.push_back(BatchOf(it, tile, shine));
+      out.back().first = int(instances_.size());
       last = &out.back();
     }
     instances_.push_back(it.inst);
@@ -529,15 +534,7 @@ void Renderer::AppendOrderedBatches(const std::vector<Item>& items, const glm::m
       if (overlaps(bounds, batchBounds_[j - firstBatch])) break;
     }
     if (target < 0) {
-      Batch b;
-      b.mesh = it.mesh;
-      b.part = it.part;
-      b.texture = it.texture;
-      b.tile = tile;
-      b.cull = tile;
-      b.mirrored = it.mirrored;
-      b.shine = shine;
-      out.push_back(b);
+      out.push_back(BatchOf(it, tile, shine));
       batchBounds_.push_back(bounds);
       target = int(out.size() - 1);
     } else {

@@ -10,8 +10,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/GpuMesh.h"
-#include "engine/render/Lighting.h"
 #include "engine/render/IconFont.h"
+#include "engine/render/Lighting.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -136,6 +136,7 @@ class Renderer : public EngineSystem {
   [[nodiscard]] bool InView(const glm::mat4& model, float radius) const;
   [[nodiscard]] unsigned MaterialTextureId(const Material& m);
   // Appends items (in the given order) as batches of neighbours that share state.
+  static Batch BatchOf(const Item& it, bool tile, bool shine);
   void AppendBatches(const std::vector<Item>& items, std::vector<Batch>& out);
   // Parts painted in the given order (see-through ones far to near, the UI),
   // batched where that order cannot show.
