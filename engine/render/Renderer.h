@@ -135,8 +135,8 @@ class Renderer : public EngineSystem {
   [[nodiscard]] float HudClearance(const glm::mat4& model);
   [[nodiscard]] bool InView(const glm::mat4& model, float radius) const;
   [[nodiscard]] unsigned MaterialTextureId(const Material& m);
-  // Appends items (in the given order) as batches of neighbours that share state.
   static Batch BatchOf(const Item& it, bool tile, bool shine);
+  // Appends items (in the given order) as batches of neighbours that share state.
   void AppendBatches(const std::vector<Item>& items, std::vector<Batch>& out);
   // Parts painted in the given order (see-through ones far to near, the UI),
   // batched where that order cannot show.
