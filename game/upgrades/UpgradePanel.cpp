@@ -28,6 +28,10 @@ void UpgradePanel::VisitFields(eng::FieldVisitor& v) {
   v.Field("upgradePanelShownPanels", upgradePanelShownPanels);
 }
 
+void UpgradePanel::VisitOperations(eng::OperationVisitor& v) {
+  v.Operation("Hide", [this] { Hide(); });
+}
+
 void UpgradePanel::Initialize() {
   follower_.Follow(
       upgradePanelShownPanels, [this] { Show(); }, [this] { Hide(); });

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameEvent.h"
 #include "engine/data/FieldVisitor.h"
+#include "engine/data/OperationVisitor.h"
 #include "game/screens/MainScreenFollower.h"
 #include "game/screens/Panel.h"
 
@@ -17,6 +18,8 @@ class UpgradePanel : public Panel {
  public:
   ENG_TYPE(UpgradePanel)
   void VisitFields(eng::FieldVisitor& v) override;
+  // "Hide": a start button can put the buttons away when its run begins.
+  void VisitOperations(eng::OperationVisitor& v) override;
   void Initialize() override;
   void Hide() override;
   void Show() override;

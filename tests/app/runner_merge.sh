@@ -41,6 +41,9 @@ run 1 120
 run 2 30
 run 3 900
 run 4 1000
+# Mid-run: the start button has put the buy buttons away (they would cover the run).
+cp "$D/run3.json" "$D/run5.json"
+run 5 60
 python3 - "$D" <<'PY'
 import json, re, sys
 d = sys.argv[1]
@@ -60,8 +63,9 @@ assert on == ["MergeArea/02/Weapon/V2"], on
 assert o2["MergeArea/02/Weapon/Level/Label"]["text"] == "2"
 assert not [p for p in o2 if p.startswith("MergeArea/01/")], "01 stays empty"
 assert o2["Grid/Light02"]["active"] and not o2["Grid/Light01"]["active"]
-s3, _ = load(3)
+s3, o3 = load(3)
 assert s3["screen"] == "GameOverPanel", s3["screen"]
+
 events = [json.loads(l)["event"] for l in open(f"{d}/s/analytics-events.jsonl")]
 assert events.count("level_failed") == 1, events
 # Three coins of 5 lie before the first obstacle in the runner's lane.
@@ -71,5 +75,8 @@ assert s4["screen"] == "LevelCompletedPanel", s4["screen"]
 assert abs(o4["PlayerRig/Runner"]["position"][0] - 0.7) < 1e-3, o4["PlayerRig/Runner"]["position"]
 # Three coins in the middle lane, two in the left one.
 assert s4["saved"]["TotalCurrency"] == s3["saved"]["TotalCurrency"] + 25, (s3["saved"]["TotalCurrency"], s4["saved"]["TotalCurrency"])
+s5, o5 = load(5)
+assert s5["screen"] == "GamePlayPanel" and o5["PlayerRig"]["position"][2] > 1, (s5["screen"], o5["PlayerRig"])
+assert o2["UI/UpgradePanel"]["active"] and not o5["UI/UpgradePanel"]["active"], "buy buttons during the run"
 print("runner merge ok")
 PY
