@@ -28,6 +28,10 @@ TEST(MeshData, EveryTriangleFacesOutward) {
       {eng::PrimitiveMesh::Wheel, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
       {eng::PrimitiveMesh::Coin, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, false},
       {eng::PrimitiveMesh::Wedge, glm::vec3(-0.5f), glm::vec3(0.5f), true},
+      {eng::PrimitiveMesh::GatePanel, glm::vec3(-0.5f), glm::vec3(0.5f), true, false},
+      {eng::PrimitiveMesh::GatePost, {-0.15f, -1.6f, -0.15f}, {0.15f, 1.6f, 0.15f}, true, false},
+      {eng::PrimitiveMesh::Gear, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, false},
+      {eng::PrimitiveMesh::Housing, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mesh " << int(c.mesh));
