@@ -141,4 +141,113 @@ void MeshBuilder::Wedge(glm::vec3 size, float lowFront, const glm::mat4& place) 
   }
 }
 
+namespace {
+
+// The normal of the edge a -> b in the outline's plane, away from the origin.
+glm::vec2 EdgeNormal(glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 d = b - a;
+  glm::vec2 n = glm::normalize(glm::vec2(d.y, -d.x));
+  if (glm::dot(n, a + b) < 0) n = -n;
+  return n;
+}
+
+}  // namespace
+
+void MeshBuilder::Wall(const std::vector<glm::vec2>& outline, float y0, float y1, bool outward, bool smooth,
+                       const glm::mat4& place) {
+  const size_t n = outline.size();
+  const float sign = outward ? 1.0f : -1.0f;
+  const auto edge = [&](size_t i) { return sign * EdgeNormal(outline[i], outline[(i + 1) % n]); };
+  if (smooth) {
+    // One pair of vertices per point, lit by both edges that meet there.
+    const uint16_t first = uint16_t(out_.vertices.size());
+    for (size_t i = 0; i < n; ++i) {
+      const glm::vec2 nn = glm::normalize(edge((i + n - 1) % n) + edge(i));
+      const glm::vec2 p = outline[i];
+      const float u = float(i) / float(n);
+      Vertex({p.x, y0, p.y}, {nn.x, 0, nn.y}, {u, 0}, place);
+      Vertex({p.x, y1, p.y}, {nn.x, 0, nn.y}, {u, 1}, place);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const uint16_t a = uint16_t(first + 2 * i), b = uint16_t(a + 1),
+                     c = uint16_t(first + 2 * ((i + 1) % n)), d = uint16_t(c + 1);
+      Triangle(a, c, d);
+      Triangle(a, d, b);
+    }
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const glm::vec2 p = outline[i], q = outline[(i + 1) % n], e = edge(i);
+    const glm::vec3 nn(e.x, 0, e.y);
+    const uint16_t a = Vertex({p.x, y0, p.y}, nn, {0, 0}, place),
+                   b = Vertex({p.x, y1, p.y}, nn, {0, 1}, place),
+                   c = Vertex({q.x, y0, q.y}, nn, {1, 0}, place),
+                   d = Vertex({q.x, y1, q.y}, nn, {1, 1}, place);
+    Triangle(a, c, d);
+    Triangle(a, d, b);
+  }
+}
+
+void MeshBuilder::Prism(const std::vector<glm::vec2>& outline, float height, bool smooth,
+                        const glm::mat4& place) {
+  const float h = height * 0.5f;
+  Wall(outline, -h, h, true, smooth, place);
+  for (float y : {-h, h}) {
+    const glm::vec3 up(0, y > 0 ? 1 : -1, 0);
+    const uint16_t centre = Vertex({0, y, 0}, up, {0.5f, 0.5f}, place);
+    const uint16_t first = uint16_t(out_.vertices.size());
+    for (const glm::vec2 p : outline) Vertex({p.x, y, p.y}, up, p + 0.5f, place);
+    for (size_t i = 0; i < outline.size(); ++i)
+      Triangle(centre, uint16_t(first + i), uint16_t(first + (i + 1) % outline.size()));
+  }
+}
+
+void MeshBuilder::Ring(const std::vector<glm::vec2>& outer, const std::vector<glm::vec2>& inner, float height,
+                       const glm::mat4& place) {
+  const float h = height * 0.5f;
+  Wall(outer, -h, h, true, true, place);
+  Wall(inner, -h, h, false, true, place);
+  const size_t n = outer.size();
+  for (float y : {-h, h}) {
+    const glm::vec3 up(0, y > 0 ? 1 : -1, 0);
+    const uint16_t first = uint16_t(out_.vertices.size());
+    for (size_t i = 0; i < n; ++i) {
+      Vertex({outer[i].x, y, outer[i].y}, up, outer[i] + 0.5f, place);
+      Vertex({inner[i].x, y, inner[i].y}, up, inner[i] + 0.5f, place);
+    }
+    for (size_t i = 0; i < n; ++i) {
+      const uint16_t a = uint16_t(first + 2 * i), b = uint16_t(a + 1),
+                     c = uint16_t(first + 2 * ((i + 1) % n)), d = uint16_t(c + 1);
+      Triangle(a, c, d);
+      Triangle(a, d, b);
+    }
+  }
+}
+
+std::vector<glm::vec2> MeshBuilder::RoundedRect(glm::vec2 size, float radius, int steps) {
+  const glm::vec2 inner = size * 0.5f - radius;
+  const glm::vec2 corners[4] = {
+      {inner.x, inner.y}, {-inner.x, inner.y}, {-inner.x, -inner.y}, {inner.x, -inner.y}};
+  std::vector<glm::vec2> out;
+  for (int c = 0; c < 4; ++c)
+    for (int k = 0; k <= steps; ++k) {
+      const float a = glm::half_pi<float>() * (float(c) + float(k) / float(steps));
+      out.push_back(corners[c] + radius * glm::vec2(std::cos(a), std::sin(a)));
+    }
+  return out;
+}
+
+std::vector<glm::vec2> MeshBuilder::GearOutline(int teeth, float root, float tip) {
+  // Each tooth narrows toward its tip, so it reads as a tooth and not a block.
+  const float period = glm::two_pi<float>() / float(teeth);
+  std::vector<glm::vec2> out;
+  for (int k = 0; k < teeth; ++k) {
+    const float mid = period * float(k);
+    const float radius[5] = {root, tip, tip, tip, root}, at[5] = {-0.3f, -0.15f, 0, 0.15f, 0.3f};
+    for (int i = 0; i < 5; ++i)
+      out.push_back(radius[i] * glm::vec2(std::cos(mid + at[i] * period), std::sin(mid + at[i] * period)));
+  }
+  return out;
+}
+
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/render/MeshData.h"
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/MeshBuilder.h"
 
@@ -48,6 +49,54 @@ MeshData MeshData::Build(PrimitiveMesh mesh) {
     case PrimitiveMesh::Wedge:
       MeshBuilder(m).Wedge(glm::vec3(1), 0.2f);
       break;
+    case PrimitiveMesh::GatePanel: {
+      // Built lying in x-z and stood up to face -z. The sheet tucks under the
+      // frame so no gap shows at its edge; two steps per corner keep it cheap.
+      const glm::mat4 up = glm::rotate(glm::mat4(1), glm::half_pi<float>(), glm::vec3(1, 0, 0));
+      MeshBuilder b(m);
+      b.Prism(MeshBuilder::RoundedRect({0.94f, 0.94f}, 0.05f, 2), 0.3f, true, up);
+      m.secondPart = m.indices.size();
+      b.Ring(MeshBuilder::RoundedRect({1, 1}, 0.08f, 2), MeshBuilder::RoundedRect({0.9f, 0.9f}, 0.03f, 2), 1,
+             up);
+      break;
+    }
+    case PrimitiveMesh::GatePost: {
+      // A ball on top, a thin shaft, a flared foot.
+      std::vector<glm::vec2> p;
+      const glm::vec2 ball(0, 1.45f);
+      for (int k = 0; k <= 4; ++k) {
+        const float a = 2.5f * float(k) / 4.0f;  // from the top round to where the shaft meets it
+        p.push_back(ball + 0.15f * glm::vec2(std::sin(a), std::cos(a)));
+      }
+      p.front() = {0, 1.6f};
+      p.insert(p.end(), {{0.08f, 1.2f}, {0.08f, -1.38f}, {0.15f, -1.48f}, {0.15f, -1.6f}, {0, -1.6f}});
+      MeshBuilder(m).Revolve(p, 12);
+      break;
+    }
+    case PrimitiveMesh::Gear: {
+      // Eight teeth round a hub that stands out on both faces.
+      MeshBuilder b(m);
+      b.Prism(MeshBuilder::GearOutline(8, 0.37f, 0.5f), 1.2f, false);
+      b.Revolve({{0, 1}, {0.17f, 1}, {0.17f, -1}, {0, -1}}, 10);
+      break;
+    }
+    case PrimitiveMesh::Housing: {
+      // A barrel between two collars and a band round its middle.
+      std::vector<glm::vec2> p{{0, 1}};
+      MeshBuilder::Shoulder(p, {0.5f, 1}, {0.06f, 0.06f}, true, 2);
+      p.insert(p.end(), {{0.5f, 0.8f},
+                         {0.42f, 0.74f},
+                         {0.42f, 0.1f},
+                         {0.46f, 0.06f},
+                         {0.46f, -0.06f},
+                         {0.42f, -0.1f},
+                         {0.42f, -0.74f},
+                         {0.5f, -0.8f}});
+      MeshBuilder::Shoulder(p, {0.5f, -1}, {0.06f, 0.06f}, false, 2);
+      p.push_back({0, -1});
+      MeshBuilder(m).Revolve(p, 16);
+      break;
+    }
   }
   return m;
 }

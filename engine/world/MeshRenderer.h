@@ -16,6 +16,10 @@ namespace eng {
 // ones stand in for them at the same size: a cube with rounded edges, a tyre
 // and a coin (cylinders with rounded shoulders; the coin's faces sunk inside
 // a rim), and a wedge (a unit cube whose top slopes down to a fifth toward +z).
+// The track's own models: a gate panel (a unit cube's size: a thin sheet, the
+// first material, inside a rounded frame, the second), a gate post 3.2 high
+// and 0.3 across about its middle (a foot and a ball on top: scale it evenly),
+// a gear and a piston housing (both in a cylinder's size, round y).
 enum class PrimitiveMesh {
   Cube = 0,
   Cylinder = 1,
@@ -25,14 +29,19 @@ enum class PrimitiveMesh {
   RoundedCube,
   Wheel,
   Coin,
-  Wedge
+  Wedge,
+  GatePanel,
+  GatePost,
+  Gear,
+  Housing
 };
-constexpr int kPrimitiveMeshCount = 9;
+constexpr int kPrimitiveMeshCount = 13;
 
 template <>
 struct EnumTraits<PrimitiveMesh> {
   static constexpr std::string_view names[] = {"Cube",        "Cylinder", "Sphere", "Plane", "Quad",
-                                               "RoundedCube", "Wheel",    "Coin",   "Wedge"};
+                                               "RoundedCube", "Wheel",    "Coin",   "Wedge", "GatePanel",
+                                               "GatePost",    "Gear",     "Housing"};
 };
 static_assert(std::size(EnumTraits<PrimitiveMesh>::names) == kPrimitiveMeshCount);
 

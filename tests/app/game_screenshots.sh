@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real Level 1 in a window: the start screen, then the gameplay HUD over
 # the track and the player's car after a scripted start press. Neither picture may be blank, and the
-# label areas must hold text-coloured (near white) pixels.
+# label areas must hold text-coloured (near white) pixels; the car shows in both.
 set -euo pipefail
 BIN=$1
 SRC=$2
@@ -17,6 +17,7 @@ sys.path.insert(0, os.environ["APP_TESTS"])
 from png import read_png
 
 d = sys.argv[1]
+car = {}
 for name, screen in (("start", "StartPanel"), ("play", "GamePlayPanel")):
     state = json.load(open(f"{d}/{name}.json"))
     assert state["screen"] == screen, (name, state["screen"])
@@ -32,10 +33,11 @@ for name, screen in (("start", "StartPanel"), ("play", "GamePlayPanel")):
     # The level label sits top centre, the money label top right (pixels from the top).
     assert white_in(260, 20, 460, 95) > 80, (name, "no level text")
     assert white_in(520, 20, 640, 95) > 20, (name, "no money text")
-    if name == "play":
-        # The player's orange car drives in the lower half, under the HUD.
-        car = sum(1 for x in range(0, w, 2) for y in range(h // 2, h, 2)
-                  if px(x, y)[0] > 180 and 70 < px(x, y)[1] < 170 and px(x, y)[2] < 80)
-        assert car > 300, ("no player car in the gameplay picture", car)
+    # The player's orange car stands in the lower half, under the HUD.
+    car[name] = sum(1 for x in range(0, w, 2) for y in range(h // 2, h, 2)
+                    if px(x, y)[0] > 180 and 70 < px(x, y)[1] < 170 and px(x, y)[2] < 80)
+assert car["play"] > 300, ("no player car in the gameplay picture", car)
+# The start screen's buttons leave the car in sight: about as much of it as while driving.
+assert car["start"] > 0.8 * car["play"], ("the start screen covers the car", car)
 print("game screenshots ok")
 PY

@@ -70,6 +70,10 @@ B = "UI/UpgradePanel/Buttons/"
 # bottom and their parts' rows (pixels from the top; UpgradeButton.json).
 centre = {"Power": 96, "FireRate": 272, "Range": 448, "Income": 624}
 rows = {"Name": (1072, 1107), "Icon": (1120, 1178), "Level": (1192, 1216), "Price": (1220, 1254)}
+# Those rows are for a row 30 units above the bottom; the game lifts it clear of the car.
+row = json.load(open(f"{src}/content/car-runner/templates/UpgradeButtons.json"))["components"][0]
+lift = round((row["anchoredPosition"][1] - 30) * 2 / 3)
+rows = {part: (y0 - lift, y1 - lift) for part, (y0, y1) in rows.items()}
 
 def state(name):
     s = json.load(open(f"{d}/{name}-state.json"))

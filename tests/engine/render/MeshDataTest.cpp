@@ -28,6 +28,10 @@ TEST(MeshData, EveryTriangleFacesOutward) {
       {eng::PrimitiveMesh::Wheel, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
       {eng::PrimitiveMesh::Coin, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, false},
       {eng::PrimitiveMesh::Wedge, glm::vec3(-0.5f), glm::vec3(0.5f), true},
+      {eng::PrimitiveMesh::GatePanel, glm::vec3(-0.5f), glm::vec3(0.5f), true, false},
+      {eng::PrimitiveMesh::GatePost, {-0.15f, -1.6f, -0.15f}, {0.15f, 1.6f, 0.15f}, true, false},
+      {eng::PrimitiveMesh::Gear, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, false},
+      {eng::PrimitiveMesh::Housing, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mesh " << int(c.mesh));
@@ -69,4 +73,27 @@ TEST(MeshData, EveryTriangleFacesOutward) {
     }
     EXPECT_GT(volume, 0) << "wound inside out";
   }
+}
+
+// A gate's code paints material slot 0 good or bad; that must be the see-through
+// sheet, the first part, and the frame round it the second part.
+TEST(MeshData, GatePanelSheetIsTheFirstPartInsideItsFrame) {
+  const eng::MeshData m = eng::MeshData::Build(eng::PrimitiveMesh::GatePanel);
+  ASSERT_GT(m.secondPart, 0u);
+  ASSERT_LT(m.secondPart, m.indices.size());
+  const auto bounds = [&](size_t from, size_t to) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (size_t i = from; i < to; ++i) {
+      lo = glm::min(lo, m.vertices[m.indices[i]].position);
+      hi = glm::max(hi, m.vertices[m.indices[i]].position);
+    }
+    return std::pair{lo, hi};
+  };
+  const auto [sheetLo, sheetHi] = bounds(0, m.secondPart);
+  const auto [frameLo, frameHi] = bounds(m.secondPart, m.indices.size());
+  // The sheet spans most of the face but stays inside the frame and thinner than it.
+  EXPECT_GT(sheetHi.x - sheetLo.x, 0.8f);
+  EXPECT_GT(sheetHi.y - sheetLo.y, 0.8f);
+  EXPECT_LT(sheetHi.z - sheetLo.z, frameHi.z - frameLo.z);
+  EXPECT_TRUE(glm::all(glm::greaterThan(sheetLo, frameLo)) && glm::all(glm::lessThan(sheetHi, frameHi)));
 }
