@@ -60,6 +60,7 @@ class WideSource : public eng::SceneSource {
   [[nodiscard]] std::unique_ptr<eng::Component> MakeComponent(const std::string& type) const override {
     return content_.MakeComponent(type);
   }
+  void KeepSpare() override { content_.KeepSpare(); }
 
  private:
   eng::Content& content_;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -44,6 +46,7 @@ class CountingSource : public eng::SceneSource {
   [[nodiscard]] std::unique_ptr<eng::Component> MakeComponent(const std::string& type) const override {
     return content_.MakeComponent(type);
   }
+  void KeepSpare() override { content_.KeepSpare(); }
   size_t loads = 0;
 
  private:
@@ -117,13 +120,23 @@ struct FrameCount {
 };
 
 // One frame; drive runs before it (the bot or a finger) and counts with it.
+// With CARRUNNER_TRACE_ALLOCATIONS set, the stacks of the allocations of each
+// steady frame go to stderr.
 template <class F>
 void CountedFrame(Game& g, FrameCount& count, F&& drive) {
+  static const bool trace = std::getenv("CARRUNNER_TRACE_ALLOCATIONS") != nullptr;
   const size_t loads = g.source.loads;
   const size_t before = gAllocations;
+  gTraceAllocations = trace;
   drive();
   g.engine.Step(kDt);
-  if (g.source.loads != loads) return;  // a load frame
+  gTraceAllocations = false;
+  if (g.source.loads != loads) {  // a load frame
+    DropTracedAllocations();
+    return;
+  }
+  if (gAllocations != before) std::fprintf(stderr, "frame %zu:\n", count.frames);
+  PrintTracedAllocations();
   const size_t made = gAllocations - before;
   count.allocations += made;
   count.allocatingFrames += made ? 1 : 0;

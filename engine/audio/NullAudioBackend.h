@@ -31,7 +31,10 @@ class NullAudioBackend : public AudioBackend {
     size_t clipNameLength = 0;
   };
 
-  NullAudioBackend() { events_.reserve(kCapacity); }
+  NullAudioBackend() {
+    events_.reserve(kCapacity);
+    pitches_.reserve(64);  // as many voices as a scene's players; a first play allocates nothing
+  }
 
   void Play(VoiceId voice, const AudioClip& clip, float volume, float pitch, bool loop) override;
   void Stop(VoiceId voice) override;

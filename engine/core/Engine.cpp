@@ -280,8 +280,11 @@ void Engine::DoSceneLoad() {
   activeScene_ = name;
   for (auto* r : built) FinishBuild(r);
   // Spare blocks now, so what the level makes as it plays (a car swap, pickups
-  // flying to the HUD) does not reach the heap mid-frame.
+  // flying to the HUD) does not reach the heap mid-frame; the same for the
+  // log's lines and what the content makes ahead (material instances).
   BlockPool::KeepSpare();
+  Log::KeepSpare();
+  if (source_) source_->KeepSpare();
 }
 
 void Engine::RunPass(PassList& list, void (Component::*fn)()) {

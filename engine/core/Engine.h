@@ -37,6 +37,9 @@ class SceneSource {
   [[nodiscard]] virtual std::unique_ptr<Component> MakeComponent(const std::string& /*type*/) const {
     return nullptr;
   }
+  // Called once a load is done: makes ahead what the level would otherwise
+  // allocate as it plays.
+  virtual void KeepSpare() {}
 };
 
 // An engine-side service stepped by the frame loop (physics, tweens, renderer).

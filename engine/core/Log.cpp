@@ -8,9 +8,13 @@
 
 namespace eng {
 namespace {
+constexpr size_t kSpareLines = 256;
+constexpr size_t kSpareLength = 160;  // longer lines allocate their own text
+
 // The log is the one process-wide sink the whole program writes to.
 struct LogState {
   std::vector<Log::Line> lines;
+  std::vector<std::string> spares;  // empty texts with room, taken by new lines
   bool echo = true;
   bool echoPlain = true;
   std::FILE* file = nullptr;
@@ -25,7 +29,16 @@ LogState& State() {
 void Append(bool error, std::string_view text) {
   auto& s = State();
   // Lines quote names and values from outside; the dump needs them as UTF-8.
-  s.lines.push_back({error, IsValidUtf8(text) ? std::string(text) : ValidUtf8(text)});
+  std::string kept;
+  if (!s.spares.empty()) {
+    kept = std::move(s.spares.back());  // keeps its buffer
+    s.spares.pop_back();
+  }
+  if (IsValidUtf8(text))
+    kept.assign(text);
+  else
+    kept.assign(ValidUtf8(text));
+  s.lines.push_back({error, std::move(kept)});
   const std::string& line = s.lines.back().text;
   const char* prefix = error ? "ERROR: " : "";
   if (s.echo && (error || s.echoPlain))
@@ -51,6 +64,16 @@ int Log::ErrorCount() {
   return n;
 }
 void Log::Clear() { State().lines.clear(); }
+
+void Log::KeepSpare() {
+  auto& s = State();
+  if (s.lines.capacity() - s.lines.size() < kSpareLines) s.lines.reserve(s.lines.size() + 4 * kSpareLines);
+  s.spares.reserve(kSpareLines);
+  while (s.spares.size() < kSpareLines) {
+    s.spares.emplace_back();
+    s.spares.back().reserve(kSpareLength);
+  }
+}
 void Log::SetEcho(bool echo) { State().echo = echo; }
 void Log::SetEchoPlainLines(bool echo) { State().echoPlain = echo; }
 

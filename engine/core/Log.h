@@ -24,6 +24,9 @@ class Log {
   [[nodiscard]] static std::vector<std::string> Formatted();
   [[nodiscard]] static int ErrorCount();
   static void Clear();
+  // Room for the lines of a level made ahead (called once a level has
+  // loaded), so a line logged in play does not reach the heap.
+  static void KeepSpare();
   static void SetEcho(bool echo);
   // Off: only error lines reach stderr; the memory and the file keep all.
   static void SetEchoPlainLines(bool echo);

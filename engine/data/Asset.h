@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "engine/core/Object.h"
 
@@ -17,9 +18,13 @@ class Asset : public Object {
   virtual void VisitFields(FieldVisitor&) {}
   // Called once all assets of the run are loaded and their fields set.
   virtual void OnLoaded() {}
+  // Called once a level has loaded: makes ahead what its play would allocate.
+  virtual void KeepSpare() {}
 
   [[nodiscard]] const std::string& Name() const { return name_; }
   void SetName(std::string n) { name_ = std::move(n); }
+  // base + suffix in the name's own buffer (no allocation when it fits).
+  void AssignName(std::string_view base, std::string_view suffix) { name_.assign(base).append(suffix); }
 
  private:
   std::string name_;

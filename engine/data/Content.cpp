@@ -812,6 +812,10 @@ Asset* Content::FindAsset(const std::string& name) const {
   return it == assetsByName_.end() ? nullptr : it->second;
 }
 
+void Content::KeepSpare() {
+  for (auto& a : assets_) a->KeepSpare();
+}
+
 bool Content::BuildScene(Engine& engine, const std::string& name, std::vector<GameObject*>& roots) {
   if (std::find(buildList_.begin(), buildList_.end(), name) == buildList_.end()) {
     Log::Error("Scene \"" + name + "\" is not in the build list of " + game_);

@@ -34,6 +34,8 @@ class Content : public SceneSource {
   [[nodiscard]] std::unique_ptr<Component> MakeComponent(const std::string& type) const override {
     return registry_.MakeComponent(type);
   }
+  // Every asset makes ahead what the level may use (material instances).
+  void KeepSpare() override;
   // A scene from an already parsed document; file is the label errors use.
   bool BuildSceneJson(Engine& engine, const nlohmann::json& doc, const std::string& file,
                       std::vector<GameObject*>& roots);

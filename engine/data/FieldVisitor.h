@@ -16,6 +16,9 @@ namespace eng {
 // taken apart for every copy of a component that holds one.
 using RefPtrs = std::vector<RefBase*, PoolAllocator<RefBase*>>;
 
+// An int list kept in pooled memory, for fields that templates copy in play.
+using IntList = std::vector<int, PoolAllocator<int>>;
+
 // Names of an enum's values in declaration order; specialise per enum with
 //   static constexpr std::string_view names[] = {...};
 template <class E>
@@ -50,6 +53,12 @@ class FieldVisitor {
   virtual void Field(const char* name, glm::vec3& v) = 0;
   virtual void Field(const char* name, glm::vec4& v) = 0;
   virtual void Field(const char* name, std::vector<int>& v) = 0;
+  // Read and written as a plain int list unless a visitor copies it directly.
+  virtual void Field(const char* name, IntList& v) {
+    std::vector<int> plain(v.begin(), v.end());
+    Field(name, plain);
+    v.assign(plain.begin(), plain.end());
+  }
   virtual void Field(const char* name, std::vector<float>& v) = 0;
   virtual void Field(const char* name, std::vector<std::string>& v) = 0;
   virtual void Field(const char* name, std::vector<glm::vec3>& v) = 0;

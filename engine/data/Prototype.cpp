@@ -77,6 +77,9 @@ class Prototype::Player : public FieldVisitor {
   void Field(const char* n, glm::vec3& v) override { Get(n, v); }
   void Field(const char* n, glm::vec4& v) override { Get(n, v); }
   void Field(const char* n, std::vector<int>& v) override { Get(n, v); }
+  void Field(const char* n, IntList& v) override {
+    if (const auto* p = Take<std::vector<int>>(n)) v.assign(p->begin(), p->end());
+  }
   void Field(const char* n, std::vector<float>& v) override { Get(n, v); }
   void Field(const char* n, std::vector<std::string>& v) override { Get(n, v); }
   void Field(const char* n, std::vector<glm::vec3>& v) override { Get(n, v); }

@@ -1,5 +1,7 @@
 #include "engine/world/Material.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace eng {
@@ -17,15 +19,39 @@ void Material::OnLoaded() {
 }
 
 std::unique_ptr<Material> Material::Clone() const {
-  auto m = std::make_unique<Material>();
-  m->SetName(Name() + " (Instance)");
-  m->color = color;
-  m->mainTexture = mainTexture;
-  m->mainTextureOffset = mainTextureOffset;
-  m->mainTextureScale = mainTextureScale;
-  m->floatNames = floatNames;
-  m->floatValues = floatValues;
+  ++taken_;
+  std::unique_ptr<Material> m;
+  if (spares_.empty()) {
+    m = std::make_unique<Material>();
+  } else {
+    m = std::move(spares_.back());
+    spares_.pop_back();
+  }
+  CopyInto(*m);
   return m;
+}
+
+void Material::CopyInto(Material& m) const {
+  // Assignments keep the target's buffers: a spare made from this material
+  // has room for all of it, unless the values grew since.
+  m.AssignName(Name(), " (Instance)");
+  m.color = color;
+  m.mainTexture = mainTexture;
+  m.mainTextureOffset = mainTextureOffset;
+  m.mainTextureScale = mainTextureScale;
+  m.floatNames = floatNames;
+  m.floatValues = floatValues;
+}
+
+void Material::KeepSpare() {
+  peak_ = std::max(peak_, taken_);
+  taken_ = 0;
+  spares_.reserve(peak_);
+  while (spares_.size() < peak_) {
+    auto m = std::make_unique<Material>();
+    CopyInto(*m);
+    spares_.push_back(std::move(m));
+  }
 }
 
 int Material::FindFloat(std::string_view name) const {

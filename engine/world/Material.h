@@ -27,7 +27,11 @@ class Material : public Asset {
   // Lists of different lengths are reported and evened out, so reads stay safe.
   void OnLoaded() override;
   // A separate material with the same values, named "<name> (Instance)".
+  // Taken from the spares when there is one, so it allocates nothing.
   [[nodiscard]] std::unique_ptr<Material> Clone() const;
+  // Tops the spare instances up to the most a level has taken since the last
+  // call (at least two): a car swap or a paint stamp in play clones from them.
+  void KeepSpare() override;
 
   // Adds the property when it is new (that one call allocates).
   void SetFloat(std::string_view name, float value);
@@ -50,6 +54,12 @@ class Material : public Asset {
 
  private:
   [[nodiscard]] int FindFloat(std::string_view name) const;
+  // Copies the values into m (in its own buffers when they are large enough).
+  void CopyInto(Material& m) const;
+
+  mutable std::vector<std::unique_ptr<Material>> spares_;
+  mutable size_t taken_ = 0;  // spares taken and clones made since the last top-up
+  size_t peak_ = 2;
 };
 
 }  // namespace eng

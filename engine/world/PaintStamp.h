@@ -29,7 +29,8 @@ class PaintStamp : public Component {
 
  private:
   void PaintBody(Collider* other);
-  std::vector<PaintableSurface*> surfaces_;  // reused: a contact step allocates nothing
+  // Reused, and pooled: the first contact of a stamp woken in play takes no heap block.
+  std::vector<PaintableSurface*, PoolAllocator<PaintableSurface*>> surfaces_;
 };
 
 }  // namespace eng

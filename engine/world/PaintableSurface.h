@@ -18,7 +18,7 @@ class PaintableSurface : public Component {
   // (and reported, at the first paint).
   void Paint(glm::vec4 color);
 
-  std::vector<int> slots;
+  IntList slots;  // pooled: a car made in play copies it
 
  private:
   bool reported_ = false;

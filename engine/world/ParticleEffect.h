@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/GameEvent.h"
 #include "engine/data/FieldVisitor.h"
 #include "engine/scene/Component.h"
@@ -46,6 +47,9 @@ class ParticleEffect : public Component {
     v.Field("emitBox", emitBox);
     v.Field("spread", spread);
     v.Field("drag", drag);
+    // The slots as soon as the count is set (loaded or stamped), not at a
+    // first Awake that may come in play.
+    if (int(particles_.capacity()) < count) particles_.reserve(size_t(count));
   }
 
   struct Particle {
@@ -68,8 +72,10 @@ class ParticleEffect : public Component {
   [[nodiscard]] bool IsPlaying() const { return emitting_ || AliveCount() > 0; }
   [[nodiscard]] bool IsEmitting() const { return emitting_; }
   [[nodiscard]] size_t AliveCount() const;
+  // Pooled: a burst woken in play (its first Awake) takes no heap block.
+  using ParticleList = std::vector<Particle, PoolAllocator<Particle>>;
   // Every slot; the renderer skips the dead ones.
-  [[nodiscard]] const std::vector<Particle>& Particles() const { return particles_; }
+  [[nodiscard]] const ParticleList& Particles() const { return particles_; }
 
   glm::vec4 startColor{1, 1, 1, 1};
   int count = 20;
@@ -93,7 +99,7 @@ class ParticleEffect : public Component {
   void Collide(PhysicsWorld& world, size_t i, glm::vec3 from);
   [[nodiscard]] float Random01();
 
-  std::vector<Particle> particles_;
+  ParticleList particles_;
   bool emitting_ = false;
   float emitDebt_ = 0;  // particles owed by a looping effect
   // Own generator: effects must not shift the game's seeded random sequence.

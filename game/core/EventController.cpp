@@ -1,6 +1,9 @@
 #include "game/core/EventController.h"
 
-#include <string>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -8,6 +11,12 @@
 namespace game {
 namespace {
 eng::Analytics& Service() { return eng::Engine::Current()->GetAnalytics(); }
+// Built on the stack: these lines go out in the frame a level starts or ends.
+void LogLevelLine(std::string_view text, int level) {
+  char line[80];
+  const auto end = fmt::format_to_n(line, sizeof line, "{}{}", text, level);
+  eng::Log::Info({line, std::min(end.size, sizeof line)});
+}
 }  // namespace
 
 void EventController::CheckHollin() {
@@ -23,7 +32,7 @@ void EventController::SendLevelStartedEvent(int level) {
     return;
   }
   Service().ReportLevelStarted(level);
-  eng::Log::Info("Hollin Level Started Event: Level" + std::to_string(level));
+  LogLevelLine("Hollin Level Started Event: Level", level);
 }
 
 void EventController::SendLevelCompletedEvent(int level) {
@@ -32,7 +41,7 @@ void EventController::SendLevelCompletedEvent(int level) {
     return;
   }
   Service().ReportLevelCompleted(level);
-  eng::Log::Info("Hollin Level Completed: Level" + std::to_string(level));
+  LogLevelLine("Hollin Level Completed: Level", level);
 }
 
 void EventController::SendLevelFailedEvent(int level) {
@@ -41,7 +50,7 @@ void EventController::SendLevelFailedEvent(int level) {
     return;
   }
   Service().ReportLevelFailed(level);
-  eng::Log::Info("Hollin Level Failed Event: Level" + std::to_string(level));
+  LogLevelLine("Hollin Level Failed Event: Level", level);
 }
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/data/Content.h"
 #include "engine/data/EngineTypes.h"
@@ -102,4 +105,33 @@ TEST(MaterialInstance, ARendererChangesOnlyItsOwnCopy) {
   EXPECT_EQ(shared.GetFloat("_Arc1"), 360);
   EXPECT_EQ(ring->material->GetFloat("_Arc1"), 90);
   EXPECT_EQ(b->GetMaterialInstance(3), nullptr);  // an empty slot has nothing to copy
+}
+
+// Spares are made at a load but filled when taken: a clone shows the source as
+// it is then, each clone is its own material, and more clones than spares
+// still come out whole.
+TEST(MaterialInstance, ClonesFromSparesShowTheSourceAtTheTimeOfTheClone) {
+  eng::Material shared;
+  shared.SetName("Body");
+  shared.mainTexture = "Stripes";
+  shared.SetFloat("_Shine", 0.5f);
+  shared.KeepSpare();
+  shared.SetName("RaceCarBodyPaintGold");  // longer than the spares were made for
+  shared.color = {1, 0.8f, 0, 1};
+  shared.mainTexture = "ChequeredFlagStripesWide";
+  shared.SetFloat("_Shine", 0.9f);
+  shared.SetFloat("_Rim", 2);
+
+  std::vector<std::unique_ptr<eng::Material>> clones;
+  for (int i = 0; i < 3; ++i) clones.push_back(shared.Clone());  // two spares, then a fresh one
+  for (auto& c : clones) {
+    EXPECT_EQ(c->Name(), "RaceCarBodyPaintGold (Instance)");
+    EXPECT_EQ(c->color, glm::vec4(1, 0.8f, 0, 1));
+    EXPECT_EQ(c->mainTexture, "ChequeredFlagStripesWide");
+    EXPECT_EQ(c->GetFloat("_Shine"), 0.9f);
+    EXPECT_EQ(c->GetFloat("_Rim"), 2);
+  }
+  clones[0]->color = {0, 0, 1, 1};
+  EXPECT_EQ(clones[1]->color, glm::vec4(1, 0.8f, 0, 1));
+  EXPECT_EQ(shared.color, glm::vec4(1, 0.8f, 0, 1));
 }
