@@ -28,9 +28,14 @@ constexpr size_t kReserveContacts = 4096;
 constexpr size_t kMaxPairs = size_t(1) << 18;
 constexpr uint32_t kLeafSize = 4;
 constexpr int kMaxTreeDepth = 64;
-constexpr uint32_t kTrigger = 1, kDynamic = 2, kLive = 4;
+// kSphere and kAligned tell the shape's kind (see ColliderShape) without visiting it.
+constexpr uint32_t kTrigger = 1, kDynamic = 2, kLive = 4, kSphere = 8, kAligned = 16;
 constexpr uint32_t kPrefetchAhead = 8;
 constexpr uint32_t kLanes = 4, kAllLanes = (1u << kLanes) - 1;
+// The exact tests, by the kinds of the two shapes; kNoTest: already known to meet.
+constexpr uint32_t kSphereSphere = 0, kSphereBox = 1, kBoxBox = 2, kNoTest = 3, kTestKinds = 4;
+// Keys of the last step's contacts compared at once when looking one up.
+constexpr uint32_t kWindow = 8;
 // A refitted tree keeps its shape while things travel; once its boxes have
 // grown this much overall, building it again pays.
 constexpr float kRefitGrowth = 1.3f;
@@ -218,12 +223,6 @@ bool BoundsOverlap(const ColliderShape& a, const ColliderShape& b) {
   hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
 }
 
-// Fibonacci hashing: the top bits of the product, spread well even for keys
-// that differ only in their low bits.
-[[gnu::always_inline]] inline size_t HashOf(uint64_t key, int shift) {
-  return size_t((key * 0x9E3779B97F4A7C15ull) >> shift);
-}
-
 // Four floats side by side; the compiler maps them onto the machine's vector
 // registers (SSE, NEON).
 using Lane = float __attribute__((vector_size(16)));
@@ -273,6 +272,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   order_.reserve(kReserveColliders);
   lanes_.ForEach([](auto& lane) { lane.reserve(kReserveColliders + kLanes); });
   hot_.reserve(kReserveColliders);
+  ears_.reserve(kReserveColliders);
   freeSlots_.reserve(kReserveColliders);
   treeItems_.reserve(kReserveColliders);
   nodes_.reserve(2 * kReserveColliders);
@@ -282,10 +282,14 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   previous_.reserve(kReserveContacts);
   ended_.reserve(kReserveContacts);
   fresh_.reserve(kReserveContacts);
-  known_.reserve(2 * kReserveContacts);
+  keys_.reserve(kReserveContacts + kWindow);
+  runs_.reserve(kReserveColliders);
   seen_.reserve(kReserveContacts);
   solids_.reserve(1024);
   candidates_.reserve(2 * kReserveContacts);
+  pairs_.reserve(2 * kReserveContacts);
+  hits_.reserve(2 * kReserveContacts);
+  tests_.reserve(kTestKinds * 2 * kReserveContacts);
   Worlds().push_back(this);
   engine_.AddSystem(this);
   AdoptExisting();
@@ -335,9 +339,11 @@ void PhysicsWorld::Register(Collider* c) {
     proxies_.emplace_back();
     shapes_.emplace_back();
     hot_.emplace_back();
+    ears_.push_back({~0ull, false});
   }
   slots_[slot] = {c, ++nextId_, ~0ull, false};
   hot_[slot].flags = 0;
+  ears_[slot].version = ~0ull;
   c->world_ = this;
   c->slot_ = slot;
   c->id_ = slots_[slot].id;
@@ -403,6 +409,8 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
       !Same(f.center, c->center) || !Same(glm::value_ptr(f.extent), c->extent_, c->extentCount_)) {
     c->Orient(pose.rotation, pose.scale, shapes_[slot], p.reach);
     p.offset = shapes_[slot].center;
+    p.kind = (shapes_[slot].kind == ColliderShape::Kind::Sphere ? kSphere : 0) |
+             (shapes_[slot].aligned ? kAligned : 0);
     f = {s.id, pose.rotation, pose.scale, c->center, glm::vec3(0)};
     std::copy_n(c->extent_, c->extentCount_, glm::value_ptr(f.extent));
   }
@@ -418,7 +426,7 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
     Axis(h.max, k) = mid + r;
   }
   Rigidbody* body = bodyIndex_.empty() ? nullptr : BodyAbove(go);
-  h.flags = kLive | (c->isTrigger ? kTrigger : 0) | (body && !body->isKinematic ? kDynamic : 0);
+  h.flags = kLive | (c->isTrigger ? kTrigger : 0) | (body && !body->isKinematic ? kDynamic : 0) | p.kind;
   h.id = s.id;
   h.object = go;
   h.body = body;
@@ -530,18 +538,27 @@ void PhysicsWorld::FillLanes() {
 }
 
 void PhysicsWorld::IndexPrevious() {
-  size_t size = 64;
-  while (size < 2 * previous_.size()) size *= 2;
   // Room to spare when they grow, so a busier step later does not allocate again.
-  if (size > known_.capacity()) known_.reserve(2 * size);
-  if (previous_.size() > seen_.capacity()) seen_.reserve(2 * previous_.size());
-  known_.assign(size, {0, 0});
+  if (previous_.size() > seen_.capacity()) {
+    seen_.reserve(2 * previous_.size());
+    keys_.reserve(2 * previous_.size() + kWindow);
+  }
+  if (slots_.size() > runs_.size()) {
+    if (slots_.size() > runs_.capacity()) runs_.reserve(2 * slots_.size());
+    runs_.resize(slots_.size(), {~0ull, 0, 0});
+  }
   seen_.assign(previous_.size(), 0);
-  const int shift = 64 - std::countr_zero(size);
+  // Blank keys past the end (no contact has key 0), so a window read there finds nothing.
+  keys_.assign(previous_.size() + kWindow, 0);
+  Run* runs = runs_.data();
   for (uint32_t k = 0; k < previous_.size(); ++k) {
-    size_t at = HashOf(previous_[k].key, shift);
-    while (known_[at].key != 0) at = (at + 1) & (size - 1);
-    known_[at] = {previous_[k].key, k};
+    const Contact& c = previous_[k];
+    keys_[k] = c.key;
+    // A contact of a collider since gone (its slot taken again) can never be found again.
+    if (slots_[c.slotA].id != uint32_t(c.key >> 32)) continue;
+    Run& r = runs[c.slotA];
+    if (r.step != steps_) r = {steps_, k, k};
+    r.end = k + 1;
   }
 }
 
@@ -578,38 +595,81 @@ void PhysicsWorld::FindPairs() {
       if (run != kAllLanes) break;
     }
   }
-  const size_t knownMask = known_.size() - 1;
-  const int knownShift = 64 - std::countr_zero(known_.size());
+  const uint32_t blank = uint32_t(previous_.size());
+  // The pairs whose bounds meet, sorted by the exact test they need (the
+  // shapes' kinds are a coin toss pair by pair), without a branch per pair:
+  // two static solids, or two colliders of one object or body, need none.
   const size_t count = candidates_.size();
+  pairs_.resize(count);
+  hits_.resize(count);
+  tests_.resize(kTestKinds * count);
+  uint32_t kept = 0, tested[kTestKinds] = {};
   for (size_t c = 0; c < count; ++c) {
     if (c + kPrefetchAhead < count) {
       const auto [pi, pj] = candidates_[c + kPrefetchAhead];
-      for (const uint32_t s : {l.slot[pi], l.slot[pj]}) {
-        __builtin_prefetch(&hot_[s]);
-        __builtin_prefetch(&shapes_[s]);
-        __builtin_prefetch(reinterpret_cast<const char*>(&shapes_[s]) + 64);
-      }
+      __builtin_prefetch(&hot_[l.slot[pi]]);
+      __builtin_prefetch(&hot_[l.slot[pj]]);
     }
     const uint32_t si = l.slot[candidates_[c].first], sj = l.slot[candidates_[c].second];
     const Hot &ha = hot_[si], &hb = hot_[sj];
     const uint32_t either = ha.flags | hb.flags;
-    if (!(either & (kTrigger | kDynamic))) continue;  // two static solids
-    if (ha.object == hb.object || (ha.body && ha.body == hb.body)) continue;
-    if (!Penetration(shapes_[si], shapes_[sj], nullptr, nullptr)) continue;
-    if (!(either & kTrigger)) {
+    // In arithmetic rather than conditions, which the compiler would make branches.
+    const uint32_t keep = uint32_t((either & (kTrigger | kDynamic)) != 0) & uint32_t(ha.object != hb.object) &
+                          ~(uint32_t(ha.body != nullptr) & uint32_t(ha.body == hb.body));
+    // Sphere and sphere, sphere and box (sphere first), box and box; two boxes
+    // square with the world are their bounds, which have met.
+    const uint32_t sa = (ha.flags & kSphere) / kSphere, sb = (hb.flags & kSphere) / kSphere;
+    const uint32_t aligned = (ha.flags & hb.flags & kAligned) / kAligned;
+    static constexpr uint32_t kKinds[6] = {kBoxBox,    kNoTest,       kSphereBox,
+                                           kSphereBox, kSphereSphere, kSphereSphere};
+    const uint32_t kind = kKinds[(sa + sb) * 2 + aligned];
+    const uint32_t swap = 0u - (sb & ~sa);  // all ones when only b is a sphere
+    pairs_[kept] = {si, sj};
+    hits_[kept] = kind == kNoTest;
+    tests_[kind * count + tested[kind]] = {si ^ ((si ^ sj) & swap), sj ^ ((si ^ sj) & swap), kept};
+    tested[kind] += keep;  // the kNoTest block is only written to, never read
+    kept += keep;
+  }
+  auto run = [&](uint32_t kind, auto&& test) {
+    const NarrowTest* t = tests_.data() + kind * count;
+    const uint32_t n = tested[kind];
+    for (uint32_t k = 0; k < n; ++k) {
+      if (k + kPrefetchAhead < n)
+        for (const uint32_t s : {t[k + kPrefetchAhead].a, t[k + kPrefetchAhead].b}) {
+          __builtin_prefetch(&shapes_[s]);
+          __builtin_prefetch(reinterpret_cast<const char*>(&shapes_[s]) + 64);
+        }
+      hits_[t[k].at] = test(shapes_[t[k].a], shapes_[t[k].b], nullptr, nullptr);
+    }
+  };
+  run(kSphereSphere, SphereSphere);
+  run(kSphereBox, SphereBox);
+  run(kBoxBox, BoxBox);
+  for (uint32_t p = 0; p < kept; ++p) {
+    if (!hits_[p]) continue;
+    const auto [si, sj] = pairs_[p];
+    const Hot &ha = hot_[si], &hb = hot_[sj];
+    if (!((ha.flags | hb.flags) & kTrigger)) {
       solids_.emplace_back(si, sj);
       continue;
     }
     const uint32_t ia = ha.id, ib = hb.id;
     const uint64_t key = KeyOf(ia, ib);
-    bool known = false;
-    for (size_t at = HashOf(key, knownShift); known_[at].key != 0; at = (at + 1) & knownMask)
-      if (known_[at].key == key) {
-        seen_[known_[at].index] = 1;
-        known = true;
-        break;
-      }
-    if (known) continue;
+    // The older collider's run, or the blank past the end when it had none.
+    const Run& run = runs_[ia < ib ? si : sj];
+    const bool had = run.step == steps_;
+    const uint32_t begin = had ? run.begin : blank, end = had ? run.end : blank;
+    // A window of kWindow keys compared without a branch: keys past the run
+    // belong to other colliders' runs (or the blank) and never match.
+    uint32_t match = 0;
+    for (uint32_t w = 0; w < kWindow; ++w) match |= uint32_t(keys_[begin + w] == key) << w;
+    uint32_t k = begin + uint32_t(std::countr_zero(match));
+    if (!match)
+      for (k = begin + kWindow; k < end && keys_[k] != key;) ++k;  // a long run: the rest one by one
+    if (k < end) {
+      seen_[k] = 1;
+      continue;
+    }
     if (ia < ib)
       fresh_.push_back({key, si, sj, true, ha.object, hb.object});
     else
@@ -686,7 +746,28 @@ bool PhysicsWorld::SendTo(GameObject* target, const Collider* self, Collider* ot
   return calls_ == before || ContactValid(c);
 }
 
+bool PhysicsWorld::Heard(uint32_t slot) {
+  // Components come and go, colliders join and leave, and bodies appear only
+  // with a change of the hierarchy: until then the answer stands.
+  Ears& e = ears_[slot];
+  const uint64_t version = engine_.HierarchyVersion();
+  if (e.version == version) return e.any;
+  const Collider* self = slots_[slot].collider;
+  auto listens = [self](const GameObject* target) {
+    for (const auto& comp : target->Components())
+      if (comp.get() != self && comp->HearsContacts()) return true;
+    return false;
+  };
+  // Unsure unless the slot was refreshed for this collider: the full path checks.
+  const Hot& h = hot_[slot];
+  const bool any = !self || !(h.flags & kLive) || h.id != slots_[slot].id || listens(h.object) ||
+                   (h.bodyObject && h.bodyObject != h.object && listens(h.bodyObject));
+  e = {version, any};
+  return any;
+}
+
 void PhysicsWorld::Send(const Contact& c, Call call) {
+  if (!Heard(c.slotA) && !Heard(c.slotB)) return;  // nobody to call
   if (!ContactValid(c)) return;
   Collider* a = slots_[c.slotA].collider;
   Collider* b = slots_[c.slotB].collider;
