@@ -263,6 +263,57 @@ template <int N, class T>
 [[gnu::always_inline]] inline float At(const glm::vec3& v, int axis) { return glm::value_ptr(v)[axis]; }
 [[gnu::always_inline]] inline float& Axis(glm::vec3& v, int axis) { return glm::value_ptr(v)[axis]; }
 
+[[gnu::always_inline]] inline Lane Abs(Lane v) {
+  return reinterpret_cast<Lane>(reinterpret_cast<LaneMask>(v) &
+                                LaneMask{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
+}
+// Lane k takes lane (k + N) % 3; the fourth stays.
+template <int N>
+[[gnu::always_inline]] inline Lane Turn(Lane v) {
+  return __builtin_shufflevector(v, v, N % 3, (1 + N) % 3, (2 + N) % 3, 3);
+}
+
+// Whether two oriented boxes meet: BoxBox without the normal, three axes at a
+// time in the lanes (the fourth all zeros, which never parts anything). Every
+// sum is formed as BoxBox forms it, so the answer is the same bit for bit.
+bool BoxesMeet(const ColliderShape& a, const ColliderShape& b) {
+  const glm::mat3 &ma = a.axes, &mb = b.axes;
+  const Lane ax{ma[0].x, ma[1].x, ma[2].x, 0}, ay{ma[0].y, ma[1].y, ma[2].y, 0},
+      az{ma[0].z, ma[1].z, ma[2].z, 0};
+  const Lane bx{mb[0].x, mb[1].x, mb[2].x, 0}, by{mb[0].y, mb[1].y, mb[2].y, 0},
+      bz{mb[0].z, mb[1].z, mb[2].z, 0};
+  const Lane ha{a.halfExtents.x, a.halfExtents.y, a.halfExtents.z, 0};
+  const Lane hb{b.halfExtents.x, b.halfExtents.y, b.halfExtents.z, 0};
+  const glm::vec3 d = b.center - a.center;
+  // t[i] = d . a_i; row[i][j] = col[j][i] = a_i . b_j.
+  const Lane t = (Splat(d.x) * ax + Splat(d.y) * ay) + Splat(d.z) * az;
+  Lane row[3], col[3], arow[3], acol[3];
+  for (int k = 0; k < 3; ++k) {
+    row[k] = (Splat(ma[k].x) * bx + Splat(ma[k].y) * by) + Splat(ma[k].z) * bz;
+    col[k] = (ax * Splat(mb[k].x) + ay * Splat(mb[k].y)) + az * Splat(mb[k].z);
+    arow[k] = Abs(row[k]);
+    acol[k] = Abs(col[k]);
+  }
+  const Lane zero = Splat(0);
+  // a's faces, then b's.
+  const Lane reachA = ((ha + Splat(hb[0]) * acol[0]) + Splat(hb[1]) * acol[1]) + Splat(hb[2]) * acol[2];
+  LaneMask apart = (reachA - Abs(t)) < zero;
+  const Lane distB = (Splat(t[0]) * row[0] + Splat(t[1]) * row[1]) + Splat(t[2]) * row[2];
+  const Lane reachB = ((Splat(ha[0]) * arow[0] + Splat(ha[1]) * arow[1]) + Splat(ha[2]) * arow[2]) + hb;
+  apart |= (reachB - Abs(distB)) < zero;
+  // Edge i of a crossed with each edge of b; parallel edges are skipped.
+  auto edges = [&](int i, int i1, int i2) {
+    const Lane len2 = Splat(1.0f) - row[i] * row[i];
+    const Lane reach =
+        ((Splat(ha[i1]) * arow[i2] + Splat(ha[i2]) * arow[i1]) + Turn<1>(hb) * Turn<2>(arow[i])) +
+        Turn<2>(hb) * Turn<1>(arow[i]);
+    const Lane dist = Splat(t[i2]) * row[i1] - Splat(t[i1]) * row[i2];
+    return (Abs(dist) > reach) & ~(len2 < Splat(1e-6f));
+  };
+  apart |= edges(0, 1, 2) | edges(1, 2, 0) | edges(2, 0, 1);
+  return Bits(apart) == 0;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
@@ -644,7 +695,8 @@ void PhysicsWorld::FindPairs() {
   };
   run(kSphereSphere, SphereSphere);
   run(kSphereBox, SphereBox);
-  run(kBoxBox, BoxBox);
+  run(kBoxBox,
+      [](const ColliderShape& a, const ColliderShape& b, glm::vec3*, float*) { return BoxesMeet(a, b); });
   for (uint32_t p = 0; p < kept; ++p) {
     if (!hits_[p]) continue;
     const auto [si, sj] = pairs_[p];
