@@ -233,6 +233,13 @@ using LaneMask = int32_t __attribute__((vector_size(16)));
   return v;
 }
 [[gnu::always_inline]] inline Lane Splat(float x) { return Lane{x, x, x, x}; }
+// Four ids side by side.
+using IdLanes = uint32_t __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline IdLanes LoadIds(const uint32_t* p) {
+  IdLanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
 // One bit per lane that is set.
 [[gnu::always_inline]] inline uint32_t Bits(LaneMask m) {
 #if defined(__SSE__)
@@ -333,7 +340,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   previous_.reserve(kReserveContacts);
   ended_.reserve(kReserveContacts);
   fresh_.reserve(kReserveContacts);
-  keys_.reserve(kReserveContacts + kWindow);
+  partners_.reserve(kReserveContacts + kWindow);
   runs_.reserve(kReserveColliders);
   seen_.reserve(kReserveContacts);
   solids_.reserve(1024);
@@ -592,23 +599,24 @@ void PhysicsWorld::IndexPrevious() {
   // Room to spare when they grow, so a busier step later does not allocate again.
   if (previous_.size() > seen_.capacity()) {
     seen_.reserve(2 * previous_.size());
-    keys_.reserve(2 * previous_.size() + kWindow);
+    partners_.reserve(2 * previous_.size() + kWindow);
   }
   if (slots_.size() > runs_.size()) {
     if (slots_.size() > runs_.capacity()) runs_.reserve(2 * slots_.size());
     runs_.resize(slots_.size(), {~0ull, 0, 0});
   }
   seen_.assign(previous_.size(), 0);
-  // Blank keys past the end (no contact has key 0), so a window read there finds nothing.
-  keys_.assign(previous_.size() + kWindow, 0);
+  // A blank window past the end (no collider has id 0).
+  partners_.assign(previous_.size() + kWindow, 0);
   Run* runs = runs_.data();
   for (uint32_t k = 0; k < previous_.size(); ++k) {
     const Contact& c = previous_[k];
-    keys_[k] = c.key;
+    partners_[k] = uint32_t(c.key);
     // A contact of a collider since gone (its slot taken again) can never be found again.
     if (slots_[c.slotA].id != uint32_t(c.key >> 32)) continue;
     Run& r = runs[c.slotA];
-    if (r.step != steps_) r = {steps_, k, k};
+    r.begin = r.step == steps_ ? r.begin : k;
+    r.step = steps_;
     r.end = k + 1;
   }
 }
@@ -647,6 +655,7 @@ void PhysicsWorld::FindPairs() {
     }
   }
   const uint32_t blank = uint32_t(previous_.size());
+  const uint32_t* partners = partners_.data();
   // The pairs whose bounds meet, sorted by the exact test they need (the
   // shapes' kinds are a coin toss pair by pair), without a branch per pair:
   // two static solids, or two colliders of one object or body, need none.
@@ -707,17 +716,20 @@ void PhysicsWorld::FindPairs() {
     }
     const uint32_t ia = ha.id, ib = hb.id;
     const uint64_t key = KeyOf(ia, ib);
-    // The older collider's run, or the blank past the end when it had none.
+    // The older collider's run, or the blank past the end when it had none:
+    // its first kWindow partners compared at once, those past the run masked off.
     const Run& run = runs_[ia < ib ? si : sj];
     const bool had = run.step == steps_;
     const uint32_t begin = had ? run.begin : blank, end = had ? run.end : blank;
-    // A window of kWindow keys compared without a branch: keys past the run
-    // belong to other colliders' runs (or the blank) and never match.
-    uint32_t match = 0;
-    for (uint32_t w = 0; w < kWindow; ++w) match |= uint32_t(keys_[begin + w] == key) << w;
+    const uint32_t newer = std::max(ia, ib);
+    const IdLanes want{newer, newer, newer, newer};
+    const uint32_t inRun = uint32_t((uint64_t(1) << std::min(end - begin, kWindow)) - 1);
+    const uint32_t match = (Bits(LoadIds(partners + begin) == want) |
+                            Bits(LoadIds(partners + begin + kWindow / 2) == want) << kWindow / 2) &
+                           inRun;
     uint32_t k = begin + uint32_t(std::countr_zero(match));
     if (!match)
-      for (k = begin + kWindow; k < end && keys_[k] != key;) ++k;  // a long run: the rest one by one
+      for (k = begin + kWindow; k < end && partners[k] != newer;) ++k;  // a long run: the rest one by one
     if (k < end) {
       seen_[k] = 1;
       continue;

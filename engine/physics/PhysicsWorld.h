@@ -203,8 +203,8 @@ class PhysicsWorld : public EngineSystem {
     uint64_t step;
     uint32_t begin, end;  // in previous_
   };
-  std::vector<Run> runs_;       // by slot
-  std::vector<uint64_t> keys_;  // previous_'s keys side by side, for that scan
+  std::vector<Run> runs_;           // by slot
+  std::vector<uint32_t> partners_;  // previous_'s newer ids side by side, for that scan
   std::vector<uint8_t> seen_;
   std::vector<std::pair<uint32_t, uint32_t>> solids_;
   std::vector<std::pair<uint32_t, uint32_t>> candidates_;  // lanes whose bounds meet
