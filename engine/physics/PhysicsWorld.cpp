@@ -625,7 +625,6 @@ void PhysicsWorld::FindPairs() {
   IndexPrevious();
   fresh_.clear();
   solids_.clear();
-  candidates_.clear();
   const SweepLanes& l = lanes_;
   // First the sweep alone, kLanes neighbours at a time without a branch per
   // neighbour (whether one is near, and whether its bounds meet, is a coin
@@ -633,8 +632,9 @@ void PhysicsWorld::FindPairs() {
   // asked for ahead.
   const float *lo = l.lo.data(), *hi = l.hi.data(), *aMin = l.aMin.data(), *aMax = l.aMax.data(),
               *bMin = l.bMin.data(), *bMax = l.bMax.data();
+  uint32_t found = 0;  // in candidates_, which is only ever grown
   for (uint32_t i = 0; i < l.count; ++i) {
-    if (candidates_.size() > kMaxPairs) {  // per collider: the neighbour loop stays branch-free
+    if (found > kMaxPairs) {  // per collider: the neighbour loop stays branch-free
       if (!reportedCrowd_)
         Log::Error("Physics: more than " + std::to_string(kMaxPairs) +
                    " pairs of colliders overlap (many piled in one place?); the rest are left out");
@@ -649,8 +649,14 @@ void PhysicsWorld::FindPairs() {
                             ~(b0 > Load(bMax + j));
       const uint32_t nearBits = Bits(near);
       const uint32_t run = (~nearBits & (nearBits + 1)) - 1;  // the near ones before the first that is not
-      for (uint32_t m = Bits(meet) & run; m; m &= m - 1)
-        candidates_.push_back({i, j + uint32_t(std::countr_zero(m))});
+      // Every neighbour written, only those that meet kept: no branch on each.
+      const uint32_t m = Bits(meet) & run;
+      if (candidates_.size() < found + kLanes) candidates_.resize(2 * candidates_.size() + 64);
+      std::pair<uint32_t, uint32_t>* out = candidates_.data();
+      for (uint32_t w = 0; w < kLanes; ++w) {
+        out[found] = {i, j + w};
+        found += (m >> w) & 1;
+      }
       if (run != kAllLanes) break;
     }
   }
@@ -659,7 +665,7 @@ void PhysicsWorld::FindPairs() {
   // The pairs whose bounds meet, sorted by the exact test they need (the
   // shapes' kinds are a coin toss pair by pair), without a branch per pair:
   // two static solids, or two colliders of one object or body, need none.
-  const size_t count = candidates_.size();
+  const size_t count = found;
   pairs_.resize(count);
   hits_.resize(count);
   tests_.resize(kTestKinds * count);

@@ -207,9 +207,11 @@ class PhysicsWorld : public EngineSystem {
   std::vector<uint32_t> partners_;  // previous_'s newer ids side by side, for that scan
   std::vector<uint8_t> seen_;
   std::vector<std::pair<uint32_t, uint32_t>> solids_;
-  std::vector<std::pair<uint32_t, uint32_t>> candidates_;  // lanes whose bounds meet
+  // Lanes whose bounds meet: the first so many of it (written a group at a
+  // time, so it only grows).
+  std::vector<std::pair<uint32_t, uint32_t>> candidates_;
   // Of those, the pairs that want an exact test (by slot), whether they met,
-  // and the tests sorted by the shapes' kinds (one block of candidates_.size() per kind).
+  // and the tests sorted by the shapes' kinds (a block per kind, as long as the candidates).
   struct NarrowTest {
     uint32_t a, b;  // slots, a sphere before a box
     uint32_t at;    // in pairs_
