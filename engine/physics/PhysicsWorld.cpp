@@ -35,7 +35,7 @@ constexpr uint32_t kLanes = 4, kAllLanes = (1u << kLanes) - 1;
 // The exact tests, by the kinds of the two shapes; kNoTest: already known to meet.
 constexpr uint32_t kSphereSphere = 0, kSphereBox = 1, kBoxBox = 2, kNoTest = 3, kTestKinds = 4;
 // Keys of the last step's contacts compared at once when looking one up.
-constexpr uint32_t kWindow = 8;
+constexpr uint32_t kWindow = 16;
 // A refitted tree keeps its shape while things travel; once its boxes have
 // grown this much overall, building it again pays.
 constexpr float kRefitGrowth = 1.3f;
@@ -615,7 +615,8 @@ void PhysicsWorld::IndexPrevious() {
     // A contact of a collider since gone (its slot taken again) can never be found again.
     if (slots_[c.slotA].id != uint32_t(c.key >> 32)) continue;
     Run& r = runs[c.slotA];
-    r.begin = r.step == steps_ ? r.begin : k;
+    const uint32_t first = 0u - uint32_t(r.step != steps_);  // all ones on the run's first contact
+    r.begin = (r.begin & ~first) | (k & first);
     r.step = steps_;
     r.end = k + 1;
   }
@@ -724,18 +725,19 @@ void PhysicsWorld::FindPairs() {
     const uint64_t key = KeyOf(ia, ib);
     // The older collider's run, or the blank past the end when it had none:
     // its first kWindow partners compared at once, those past the run masked off.
-    const Run& run = runs_[ia < ib ? si : sj];
-    const bool had = run.step == steps_;
-    const uint32_t begin = had ? run.begin : blank, end = had ? run.end : blank;
-    const uint32_t newer = std::max(ia, ib);
+    // Masks rather than conditions, which the compiler would make branches.
+    const uint32_t bIsOlder = 0u - uint32_t(ib < ia);
+    const Run& run = runs_[si ^ ((si ^ sj) & bIsOlder)];
+    const uint32_t had = 0u - uint32_t(run.step == steps_);
+    const uint32_t begin = (run.begin & had) | (blank & ~had), end = (run.end & had) | (blank & ~had);
+    const uint32_t newer = ib ^ ((ia ^ ib) & bIsOlder);
     const IdLanes want{newer, newer, newer, newer};
-    const uint32_t inRun = uint32_t((uint64_t(1) << std::min(end - begin, kWindow)) - 1);
-    const uint32_t match = (Bits(LoadIds(partners + begin) == want) |
-                            Bits(LoadIds(partners + begin + kWindow / 2) == want) << kWindow / 2) &
-                           inRun;
-    uint32_t k = begin + uint32_t(std::countr_zero(match));
-    if (!match)
-      for (k = begin + kWindow; k < end && partners[k] != newer;) ++k;  // a long run: the rest one by one
+    const uint32_t span = end - begin, inRun = span >= kWindow ? ~0u : (1u << span) - 1;
+    uint32_t match = 0;
+    for (uint32_t w = 0; w < kWindow; w += 4) match |= Bits(LoadIds(partners + begin + w) == want) << w;
+    // Past the window (a long run, or nothing found): the rest one by one.
+    uint32_t k = begin + uint32_t(__builtin_ctz((match & inRun) | (1u << kWindow)));
+    while (k < end && partners[k] != newer) ++k;
     if (k < end) {
       seen_[k] = 1;
       continue;
