@@ -876,11 +876,18 @@ void PhysicsWorld::Dispatch() {
   }
   const uint64_t before = calls_;
   // Ends first, so leaving one band and entering the next in one step ends on the new one.
+  // A pair both of whose sides are known to be unheard is passed over here,
+  // without the call (most of a crowd's pairs); Send settles the rest.
+  auto quiet = [this](const Contact& c) {
+    const uint64_t version = engine_.HierarchyVersion();
+    const Ears &a = ears_[c.slotA], &b = ears_[c.slotB];
+    return a.version == version && b.version == version && !a.any && !b.any;
+  };
   for (const Contact& c : ended_) Send(c, Call::Exit);
   for (const Contact& c : current_)
-    if (c.fresh) Send(c, Call::Enter);
+    if (c.fresh && !quiet(c)) Send(c, Call::Enter);
   for (const Contact& c : current_)
-    if (!c.fresh) Send(c, Call::Stay);
+    if (!c.fresh && !quiet(c)) Send(c, Call::Stay);
   previous_.swap(current_);
   // This step's overlaps were all live when found; only handlers can have ended some.
   if (calls_ != before) std::erase_if(previous_, [this](const Contact& c) { return !ContactValid(c); });
