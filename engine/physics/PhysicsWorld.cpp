@@ -691,7 +691,14 @@ void PhysicsWorld::FindPairs() {
                                            kSphereBox, kSphereSphere, kSphereSphere};
     const uint32_t kind = kKinds[(sa + sb) * 2 + aligned];
     const uint32_t swap = 0u - (sb & ~sa);  // all ones when only b is a sphere
-    pairs_[kept] = {si, sj};
+    // The pair's ids, and which of its slots holds the older: for the look-up among the last step's contacts.
+    const uint32_t bIsOlder = 0u - uint32_t(hb.id < ha.id);
+    pairs_[kept] = {si,
+                    sj,
+                    ha.id ^ ((ha.id ^ hb.id) & bIsOlder),
+                    hb.id ^ ((ha.id ^ hb.id) & bIsOlder),
+                    si ^ ((si ^ sj) & bIsOlder),
+                    (either & kTrigger) / kTrigger};
     hits_[kept] = kind == kNoTest;
     tests_[kind * count + tested[kind]] = {si ^ ((si ^ sj) & swap), sj ^ ((si ^ sj) & swap), kept};
     tested[kind] += keep;  // the kNoTest block is only written to, never read
@@ -713,39 +720,45 @@ void PhysicsWorld::FindPairs() {
   run(kSphereBox, SphereBox);
   run(kBoxBox,
       [](const ColliderShape& a, const ColliderShape& b, glm::vec3*, float*) { return BoxesMeet(a, b); });
+  // The older collider's run, or the blank past the end when it had none.
+  auto runOf = [&](const FoundPair& f, uint32_t& begin, uint32_t& end) {
+    const Run& run = runs_[f.olderSlot];
+    const uint32_t had =
+        0u - uint32_t(run.step == steps_);  // masks rather than conditions, which become branches
+    begin = (run.begin & had) | (blank & ~had);
+    end = (run.end & had) | (blank & ~had);
+  };
   for (uint32_t p = 0; p < kept; ++p) {
+    // The look-up's loads depend on each other: the run asked for well ahead, its partners a little ahead.
+    if (p + 2 * kPrefetchAhead < kept) __builtin_prefetch(&runs_[pairs_[p + 2 * kPrefetchAhead].olderSlot]);
+    if (p + kPrefetchAhead < kept) {
+      uint32_t b, e;
+      runOf(pairs_[p + kPrefetchAhead], b, e);
+      __builtin_prefetch(partners + b);
+    }
     if (!hits_[p]) continue;
-    const auto [si, sj] = pairs_[p];
-    const Hot &ha = hot_[si], &hb = hot_[sj];
-    if (!((ha.flags | hb.flags) & kTrigger)) {
-      solids_.emplace_back(si, sj);
+    const FoundPair& f = pairs_[p];
+    if (!f.trigger) {
+      solids_.emplace_back(f.si, f.sj);
       continue;
     }
-    const uint32_t ia = ha.id, ib = hb.id;
-    const uint64_t key = KeyOf(ia, ib);
-    // The older collider's run, or the blank past the end when it had none:
-    // its first kWindow partners compared at once, those past the run masked off.
-    // Masks rather than conditions, which the compiler would make branches.
-    const uint32_t bIsOlder = 0u - uint32_t(ib < ia);
-    const Run& run = runs_[si ^ ((si ^ sj) & bIsOlder)];
-    const uint32_t had = 0u - uint32_t(run.step == steps_);
-    const uint32_t begin = (run.begin & had) | (blank & ~had), end = (run.end & had) | (blank & ~had);
-    const uint32_t newer = ib ^ ((ia ^ ib) & bIsOlder);
-    const IdLanes want{newer, newer, newer, newer};
+    // The run's first kWindow partners compared at once, those past it masked off.
+    uint32_t begin, end;
+    runOf(f, begin, end);
+    const IdLanes want{f.newer, f.newer, f.newer, f.newer};
     const uint32_t span = end - begin, inRun = span >= kWindow ? ~0u : (1u << span) - 1;
     uint32_t match = 0;
     for (uint32_t w = 0; w < kWindow; w += 4) match |= Bits(LoadIds(partners + begin + w) == want) << w;
     // Past the window (a long run, or nothing found): the rest one by one.
     uint32_t k = begin + uint32_t(__builtin_ctz((match & inRun) | (1u << kWindow)));
-    while (k < end && partners[k] != newer) ++k;
+    while (k < end && partners[k] != f.newer) ++k;
     if (k < end) {
       seen_[k] = 1;
       continue;
     }
-    if (ia < ib)
-      fresh_.push_back({key, si, sj, true, ha.object, hb.object});
-    else
-      fresh_.push_back({key, sj, si, true, hb.object, ha.object});
+    const uint32_t slotB = f.si ^ f.sj ^ f.olderSlot;
+    fresh_.push_back(
+        {KeyOf(f.older, f.newer), f.olderSlot, slotB, true, hot_[f.olderSlot].object, hot_[slotB].object});
   }
   // Usually a handful: the lasting ones keep the last step's order.
   std::sort(fresh_.begin(), fresh_.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });

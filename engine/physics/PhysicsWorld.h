@@ -216,7 +216,13 @@ class PhysicsWorld : public EngineSystem {
     uint32_t a, b;  // slots, a sphere before a box
     uint32_t at;    // in pairs_
   };
-  std::vector<std::pair<uint32_t, uint32_t>> pairs_;
+  struct FoundPair {
+    uint32_t si, sj;        // slots, in sweep order
+    uint32_t older, newer;  // ids
+    uint32_t olderSlot;
+    uint32_t trigger;  // 1 when either side is a trigger
+  };
+  std::vector<FoundPair> pairs_;
   std::vector<uint8_t> hits_;
   std::vector<NarrowTest> tests_;
   std::vector<BvhNode> nodes_;
