@@ -720,11 +720,11 @@ void PhysicsWorld::FindPairs() {
   run(kSphereBox, SphereBox);
   run(kBoxBox,
       [](const ColliderShape& a, const ColliderShape& b, glm::vec3*, float*) { return BoxesMeet(a, b); });
-  // The older collider's run, or the blank past the end when it had none.
+  // The older collider's run, or the blank past the end when it had none (in
+  // masks rather than conditions, which the compiler would make branches).
   auto runOf = [&](const FoundPair& f, uint32_t& begin, uint32_t& end) {
     const Run& run = runs_[f.olderSlot];
-    const uint32_t had =
-        0u - uint32_t(run.step == steps_);  // masks rather than conditions, which become branches
+    const uint32_t had = 0u - uint32_t(run.step == steps_);
     begin = (run.begin & had) | (blank & ~had);
     end = (run.end & had) | (blank & ~had);
   };
