@@ -28,9 +28,14 @@ constexpr size_t kReserveContacts = 4096;
 constexpr size_t kMaxPairs = size_t(1) << 18;
 constexpr uint32_t kLeafSize = 4;
 constexpr int kMaxTreeDepth = 64;
-constexpr uint32_t kTrigger = 1, kDynamic = 2, kLive = 4;
+// kSphere and kAligned tell the shape's kind (see ColliderShape) without visiting it.
+constexpr uint32_t kTrigger = 1, kDynamic = 2, kLive = 4, kSphere = 8, kAligned = 16;
 constexpr uint32_t kPrefetchAhead = 8;
 constexpr uint32_t kLanes = 4, kAllLanes = (1u << kLanes) - 1;
+// The exact tests, by the kinds of the two shapes; kNoTest: already known to meet.
+constexpr uint32_t kSphereSphere = 0, kSphereBox = 1, kBoxBox = 2, kNoTest = 3, kTestKinds = 4;
+// Keys of the last step's contacts compared at once when looking one up.
+constexpr uint32_t kWindow = 16;
 // A refitted tree keeps its shape while things travel; once its boxes have
 // grown this much overall, building it again pays.
 constexpr float kRefitGrowth = 1.3f;
@@ -218,12 +223,6 @@ bool BoundsOverlap(const ColliderShape& a, const ColliderShape& b) {
   hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
 }
 
-// Fibonacci hashing: the top bits of the product, spread well even for keys
-// that differ only in their low bits.
-[[gnu::always_inline]] inline size_t HashOf(uint64_t key, int shift) {
-  return size_t((key * 0x9E3779B97F4A7C15ull) >> shift);
-}
-
 // Four floats side by side; the compiler maps them onto the machine's vector
 // registers (SSE, NEON).
 using Lane = float __attribute__((vector_size(16)));
@@ -234,6 +233,13 @@ using LaneMask = int32_t __attribute__((vector_size(16)));
   return v;
 }
 [[gnu::always_inline]] inline Lane Splat(float x) { return Lane{x, x, x, x}; }
+// Four ids side by side.
+using IdLanes = uint32_t __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline IdLanes LoadIds(const uint32_t* p) {
+  IdLanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
 // One bit per lane that is set.
 [[gnu::always_inline]] inline uint32_t Bits(LaneMask m) {
 #if defined(__SSE__)
@@ -264,6 +270,57 @@ template <int N, class T>
 [[gnu::always_inline]] inline float At(const glm::vec3& v, int axis) { return glm::value_ptr(v)[axis]; }
 [[gnu::always_inline]] inline float& Axis(glm::vec3& v, int axis) { return glm::value_ptr(v)[axis]; }
 
+[[gnu::always_inline]] inline Lane Abs(Lane v) {
+  return reinterpret_cast<Lane>(reinterpret_cast<LaneMask>(v) &
+                                LaneMask{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
+}
+// Lane k takes lane (k + N) % 3; the fourth stays.
+template <int N>
+[[gnu::always_inline]] inline Lane Turn(Lane v) {
+  return __builtin_shufflevector(v, v, N % 3, (1 + N) % 3, (2 + N) % 3, 3);
+}
+
+// Whether two oriented boxes meet: BoxBox without the normal, three axes at a
+// time in the lanes (the fourth all zeros, which never parts anything). Every
+// sum is formed as BoxBox forms it, so the answer is the same bit for bit.
+bool BoxesMeet(const ColliderShape& a, const ColliderShape& b) {
+  const glm::mat3 &ma = a.axes, &mb = b.axes;
+  const Lane ax{ma[0].x, ma[1].x, ma[2].x, 0}, ay{ma[0].y, ma[1].y, ma[2].y, 0},
+      az{ma[0].z, ma[1].z, ma[2].z, 0};
+  const Lane bx{mb[0].x, mb[1].x, mb[2].x, 0}, by{mb[0].y, mb[1].y, mb[2].y, 0},
+      bz{mb[0].z, mb[1].z, mb[2].z, 0};
+  const Lane ha{a.halfExtents.x, a.halfExtents.y, a.halfExtents.z, 0};
+  const Lane hb{b.halfExtents.x, b.halfExtents.y, b.halfExtents.z, 0};
+  const glm::vec3 d = b.center - a.center;
+  // t[i] = d . a_i; row[i][j] = col[j][i] = a_i . b_j.
+  const Lane t = (Splat(d.x) * ax + Splat(d.y) * ay) + Splat(d.z) * az;
+  Lane row[3], col[3], arow[3], acol[3];
+  for (int k = 0; k < 3; ++k) {
+    row[k] = (Splat(ma[k].x) * bx + Splat(ma[k].y) * by) + Splat(ma[k].z) * bz;
+    col[k] = (ax * Splat(mb[k].x) + ay * Splat(mb[k].y)) + az * Splat(mb[k].z);
+    arow[k] = Abs(row[k]);
+    acol[k] = Abs(col[k]);
+  }
+  const Lane zero = Splat(0);
+  // a's faces, then b's.
+  const Lane reachA = ((ha + Splat(hb[0]) * acol[0]) + Splat(hb[1]) * acol[1]) + Splat(hb[2]) * acol[2];
+  LaneMask apart = (reachA - Abs(t)) < zero;
+  const Lane distB = (Splat(t[0]) * row[0] + Splat(t[1]) * row[1]) + Splat(t[2]) * row[2];
+  const Lane reachB = ((Splat(ha[0]) * arow[0] + Splat(ha[1]) * arow[1]) + Splat(ha[2]) * arow[2]) + hb;
+  apart |= (reachB - Abs(distB)) < zero;
+  // Edge i of a crossed with each edge of b; parallel edges are skipped.
+  auto edges = [&](int i, int i1, int i2) {
+    const Lane len2 = Splat(1.0f) - row[i] * row[i];
+    const Lane reach =
+        ((Splat(ha[i1]) * arow[i2] + Splat(ha[i2]) * arow[i1]) + Turn<1>(hb) * Turn<2>(arow[i])) +
+        Turn<2>(hb) * Turn<1>(arow[i]);
+    const Lane dist = Splat(t[i2]) * row[i1] - Splat(t[i1]) * row[i2];
+    return (Abs(dist) > reach) & ~(len2 < Splat(1e-6f));
+  };
+  apart |= edges(0, 1, 2) | edges(1, 2, 0) | edges(2, 0, 1);
+  return Bits(apart) == 0;
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
@@ -273,6 +330,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   order_.reserve(kReserveColliders);
   lanes_.ForEach([](auto& lane) { lane.reserve(kReserveColliders + kLanes); });
   hot_.reserve(kReserveColliders);
+  ears_.reserve(kReserveColliders);
   freeSlots_.reserve(kReserveColliders);
   treeItems_.reserve(kReserveColliders);
   nodes_.reserve(2 * kReserveColliders);
@@ -282,10 +340,14 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   previous_.reserve(kReserveContacts);
   ended_.reserve(kReserveContacts);
   fresh_.reserve(kReserveContacts);
-  known_.reserve(2 * kReserveContacts);
+  partners_.reserve(kReserveContacts + kWindow);
+  runs_.reserve(kReserveColliders);
   seen_.reserve(kReserveContacts);
   solids_.reserve(1024);
   candidates_.reserve(2 * kReserveContacts);
+  pairs_.reserve(2 * kReserveContacts);
+  hits_.reserve(2 * kReserveContacts);
+  tests_.reserve(kTestKinds * 2 * kReserveContacts);
   Worlds().push_back(this);
   engine_.AddSystem(this);
   AdoptExisting();
@@ -335,9 +397,11 @@ void PhysicsWorld::Register(Collider* c) {
     proxies_.emplace_back();
     shapes_.emplace_back();
     hot_.emplace_back();
+    ears_.push_back({~0ull, false});
   }
   slots_[slot] = {c, ++nextId_, ~0ull, false};
   hot_[slot].flags = 0;
+  ears_[slot].version = ~0ull;
   c->world_ = this;
   c->slot_ = slot;
   c->id_ = slots_[slot].id;
@@ -403,6 +467,8 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
       !Same(f.center, c->center) || !Same(glm::value_ptr(f.extent), c->extent_, c->extentCount_)) {
     c->Orient(pose.rotation, pose.scale, shapes_[slot], p.reach);
     p.offset = shapes_[slot].center;
+    p.kind = (shapes_[slot].kind == ColliderShape::Kind::Sphere ? kSphere : 0) |
+             (shapes_[slot].aligned ? kAligned : 0);
     f = {s.id, pose.rotation, pose.scale, c->center, glm::vec3(0)};
     std::copy_n(c->extent_, c->extentCount_, glm::value_ptr(f.extent));
   }
@@ -418,7 +484,7 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
     Axis(h.max, k) = mid + r;
   }
   Rigidbody* body = bodyIndex_.empty() ? nullptr : BodyAbove(go);
-  h.flags = kLive | (c->isTrigger ? kTrigger : 0) | (body && !body->isKinematic ? kDynamic : 0);
+  h.flags = kLive | (c->isTrigger ? kTrigger : 0) | (body && !body->isKinematic ? kDynamic : 0) | p.kind;
   h.id = s.id;
   h.object = go;
   h.body = body;
@@ -530,18 +596,29 @@ void PhysicsWorld::FillLanes() {
 }
 
 void PhysicsWorld::IndexPrevious() {
-  size_t size = 64;
-  while (size < 2 * previous_.size()) size *= 2;
   // Room to spare when they grow, so a busier step later does not allocate again.
-  if (size > known_.capacity()) known_.reserve(2 * size);
-  if (previous_.size() > seen_.capacity()) seen_.reserve(2 * previous_.size());
-  known_.assign(size, {0, 0});
+  if (previous_.size() > seen_.capacity()) {
+    seen_.reserve(2 * previous_.size());
+    partners_.reserve(2 * previous_.size() + kWindow);
+  }
+  if (slots_.size() > runs_.size()) {
+    if (slots_.size() > runs_.capacity()) runs_.reserve(2 * slots_.size());
+    runs_.resize(slots_.size(), {~0ull, 0, 0});
+  }
   seen_.assign(previous_.size(), 0);
-  const int shift = 64 - std::countr_zero(size);
+  // A blank window past the end (no collider has id 0).
+  partners_.assign(previous_.size() + kWindow, 0);
+  Run* runs = runs_.data();
   for (uint32_t k = 0; k < previous_.size(); ++k) {
-    size_t at = HashOf(previous_[k].key, shift);
-    while (known_[at].key != 0) at = (at + 1) & (size - 1);
-    known_[at] = {previous_[k].key, k};
+    const Contact& c = previous_[k];
+    partners_[k] = uint32_t(c.key);
+    // A contact of a collider since gone (its slot taken again) can never be found again.
+    if (slots_[c.slotA].id != uint32_t(c.key >> 32)) continue;
+    Run& r = runs[c.slotA];
+    const uint32_t first = 0u - uint32_t(r.step != steps_);  // all ones on the run's first contact
+    r.begin = (r.begin & ~first) | (k & first);
+    r.step = steps_;
+    r.end = k + 1;
   }
 }
 
@@ -549,7 +626,6 @@ void PhysicsWorld::FindPairs() {
   IndexPrevious();
   fresh_.clear();
   solids_.clear();
-  candidates_.clear();
   const SweepLanes& l = lanes_;
   // First the sweep alone, kLanes neighbours at a time without a branch per
   // neighbour (whether one is near, and whether its bounds meet, is a coin
@@ -557,8 +633,9 @@ void PhysicsWorld::FindPairs() {
   // asked for ahead.
   const float *lo = l.lo.data(), *hi = l.hi.data(), *aMin = l.aMin.data(), *aMax = l.aMax.data(),
               *bMin = l.bMin.data(), *bMax = l.bMax.data();
+  uint32_t found = 0;  // in candidates_, which is only ever grown
   for (uint32_t i = 0; i < l.count; ++i) {
-    if (candidates_.size() > kMaxPairs) {  // per collider: the neighbour loop stays branch-free
+    if (found > kMaxPairs) {  // per collider: the neighbour loop stays branch-free
       if (!reportedCrowd_)
         Log::Error("Physics: more than " + std::to_string(kMaxPairs) +
                    " pairs of colliders overlap (many piled in one place?); the rest are left out");
@@ -573,47 +650,115 @@ void PhysicsWorld::FindPairs() {
                             ~(b0 > Load(bMax + j));
       const uint32_t nearBits = Bits(near);
       const uint32_t run = (~nearBits & (nearBits + 1)) - 1;  // the near ones before the first that is not
-      for (uint32_t m = Bits(meet) & run; m; m &= m - 1)
-        candidates_.push_back({i, j + uint32_t(std::countr_zero(m))});
+      // Every neighbour written, only those that meet kept: no branch on each.
+      const uint32_t m = Bits(meet) & run;
+      if (candidates_.size() < found + kLanes) candidates_.resize(2 * candidates_.size() + 64);
+      std::pair<uint32_t, uint32_t>* out = candidates_.data();
+      for (uint32_t w = 0; w < kLanes; ++w) {
+        out[found] = {i, j + w};
+        found += (m >> w) & 1;
+      }
       if (run != kAllLanes) break;
     }
   }
-  const size_t knownMask = known_.size() - 1;
-  const int knownShift = 64 - std::countr_zero(known_.size());
-  const size_t count = candidates_.size();
+  const uint32_t blank = uint32_t(previous_.size());
+  const uint32_t* partners = partners_.data();
+  // The pairs whose bounds meet, sorted by the exact test they need (the
+  // shapes' kinds are a coin toss pair by pair), without a branch per pair:
+  // two static solids, or two colliders of one object or body, need none.
+  const size_t count = found;
+  pairs_.resize(count);
+  hits_.resize(count);
+  tests_.resize(kTestKinds * count);
+  uint32_t kept = 0, tested[kTestKinds] = {};
   for (size_t c = 0; c < count; ++c) {
     if (c + kPrefetchAhead < count) {
       const auto [pi, pj] = candidates_[c + kPrefetchAhead];
-      for (const uint32_t s : {l.slot[pi], l.slot[pj]}) {
-        __builtin_prefetch(&hot_[s]);
-        __builtin_prefetch(&shapes_[s]);
-        __builtin_prefetch(reinterpret_cast<const char*>(&shapes_[s]) + 64);
-      }
+      __builtin_prefetch(&hot_[l.slot[pi]]);
+      __builtin_prefetch(&hot_[l.slot[pj]]);
     }
     const uint32_t si = l.slot[candidates_[c].first], sj = l.slot[candidates_[c].second];
     const Hot &ha = hot_[si], &hb = hot_[sj];
     const uint32_t either = ha.flags | hb.flags;
-    if (!(either & (kTrigger | kDynamic))) continue;  // two static solids
-    if (ha.object == hb.object || (ha.body && ha.body == hb.body)) continue;
-    if (!Penetration(shapes_[si], shapes_[sj], nullptr, nullptr)) continue;
-    if (!(either & kTrigger)) {
-      solids_.emplace_back(si, sj);
+    // In arithmetic rather than conditions, which the compiler would make branches.
+    const uint32_t keep = uint32_t((either & (kTrigger | kDynamic)) != 0) & uint32_t(ha.object != hb.object) &
+                          ~(uint32_t(ha.body != nullptr) & uint32_t(ha.body == hb.body));
+    // Sphere and sphere, sphere and box (sphere first), box and box; two boxes
+    // square with the world are their bounds, which have met.
+    const uint32_t sa = (ha.flags & kSphere) / kSphere, sb = (hb.flags & kSphere) / kSphere;
+    const uint32_t aligned = (ha.flags & hb.flags & kAligned) / kAligned;
+    static constexpr uint32_t kKinds[6] = {kBoxBox,    kNoTest,       kSphereBox,
+                                           kSphereBox, kSphereSphere, kSphereSphere};
+    const uint32_t kind = kKinds[(sa + sb) * 2 + aligned];
+    const uint32_t swap = 0u - (sb & ~sa);  // all ones when only b is a sphere
+    // The pair's ids, and which of its slots holds the older: for the look-up among the last step's contacts.
+    const uint32_t bIsOlder = 0u - uint32_t(hb.id < ha.id);
+    pairs_[kept] = {si,
+                    sj,
+                    ha.id ^ ((ha.id ^ hb.id) & bIsOlder),
+                    hb.id ^ ((ha.id ^ hb.id) & bIsOlder),
+                    si ^ ((si ^ sj) & bIsOlder),
+                    (either & kTrigger) / kTrigger};
+    hits_[kept] = kind == kNoTest;
+    tests_[kind * count + tested[kind]] = {si ^ ((si ^ sj) & swap), sj ^ ((si ^ sj) & swap), kept};
+    tested[kind] += keep;  // the kNoTest block is only written to, never read
+    kept += keep;
+  }
+  auto run = [&](uint32_t kind, auto&& test) {
+    const NarrowTest* t = tests_.data() + kind * count;
+    const uint32_t n = tested[kind];
+    for (uint32_t k = 0; k < n; ++k) {
+      if (k + kPrefetchAhead < n)
+        for (const uint32_t s : {t[k + kPrefetchAhead].a, t[k + kPrefetchAhead].b}) {
+          __builtin_prefetch(&shapes_[s]);
+          __builtin_prefetch(reinterpret_cast<const char*>(&shapes_[s]) + 64);
+        }
+      hits_[t[k].at] = test(shapes_[t[k].a], shapes_[t[k].b], nullptr, nullptr);
+    }
+  };
+  run(kSphereSphere, SphereSphere);
+  run(kSphereBox, SphereBox);
+  run(kBoxBox,
+      [](const ColliderShape& a, const ColliderShape& b, glm::vec3*, float*) { return BoxesMeet(a, b); });
+  // The older collider's run, or the blank past the end when it had none (in
+  // masks rather than conditions, which the compiler would make branches).
+  auto runOf = [&](const FoundPair& f, uint32_t& begin, uint32_t& end) {
+    const Run& run = runs_[f.olderSlot];
+    const uint32_t had = 0u - uint32_t(run.step == steps_);
+    begin = (run.begin & had) | (blank & ~had);
+    end = (run.end & had) | (blank & ~had);
+  };
+  for (uint32_t p = 0; p < kept; ++p) {
+    // The look-up's loads depend on each other: the run asked for well ahead, its partners a little ahead.
+    if (p + 2 * kPrefetchAhead < kept) __builtin_prefetch(&runs_[pairs_[p + 2 * kPrefetchAhead].olderSlot]);
+    if (p + kPrefetchAhead < kept) {
+      uint32_t b, e;
+      runOf(pairs_[p + kPrefetchAhead], b, e);
+      __builtin_prefetch(partners + b);
+    }
+    if (!hits_[p]) continue;
+    const FoundPair& f = pairs_[p];
+    if (!f.trigger) {
+      solids_.emplace_back(f.si, f.sj);
       continue;
     }
-    const uint32_t ia = ha.id, ib = hb.id;
-    const uint64_t key = KeyOf(ia, ib);
-    bool known = false;
-    for (size_t at = HashOf(key, knownShift); known_[at].key != 0; at = (at + 1) & knownMask)
-      if (known_[at].key == key) {
-        seen_[known_[at].index] = 1;
-        known = true;
-        break;
-      }
-    if (known) continue;
-    if (ia < ib)
-      fresh_.push_back({key, si, sj, true, ha.object, hb.object});
-    else
-      fresh_.push_back({key, sj, si, true, hb.object, ha.object});
+    // The run's first kWindow partners compared at once, those past it masked off.
+    uint32_t begin, end;
+    runOf(f, begin, end);
+    const IdLanes want{f.newer, f.newer, f.newer, f.newer};
+    const uint32_t span = end - begin, inRun = span >= kWindow ? ~0u : (1u << span) - 1;
+    uint32_t match = 0;
+    for (uint32_t w = 0; w < kWindow; w += 4) match |= Bits(LoadIds(partners + begin + w) == want) << w;
+    // Past the window (a long run, or nothing found): the rest one by one.
+    uint32_t k = begin + uint32_t(__builtin_ctz((match & inRun) | (1u << kWindow)));
+    while (k < end && partners[k] != f.newer) ++k;
+    if (k < end) {
+      seen_[k] = 1;
+      continue;
+    }
+    const uint32_t slotB = f.si ^ f.sj ^ f.olderSlot;
+    fresh_.push_back(
+        {KeyOf(f.older, f.newer), f.olderSlot, slotB, true, hot_[f.olderSlot].object, hot_[slotB].object});
   }
   // Usually a handful: the lasting ones keep the last step's order.
   std::sort(fresh_.begin(), fresh_.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
@@ -686,7 +831,28 @@ bool PhysicsWorld::SendTo(GameObject* target, const Collider* self, Collider* ot
   return calls_ == before || ContactValid(c);
 }
 
+bool PhysicsWorld::Heard(uint32_t slot) {
+  // Components come and go, colliders join and leave, and bodies appear only
+  // with a change of the hierarchy: until then the answer stands.
+  Ears& e = ears_[slot];
+  const uint64_t version = engine_.HierarchyVersion();
+  if (e.version == version) return e.any;
+  const Collider* self = slots_[slot].collider;
+  auto listens = [self](const GameObject* target) {
+    for (const auto& comp : target->Components())
+      if (comp.get() != self && comp->HearsContacts()) return true;
+    return false;
+  };
+  // Unsure unless the slot was refreshed for this collider: the full path checks.
+  const Hot& h = hot_[slot];
+  const bool any = !self || !(h.flags & kLive) || h.id != slots_[slot].id || listens(h.object) ||
+                   (h.bodyObject && h.bodyObject != h.object && listens(h.bodyObject));
+  e = {version, any};
+  return any;
+}
+
 void PhysicsWorld::Send(const Contact& c, Call call) {
+  if (!Heard(c.slotA) && !Heard(c.slotB)) return;  // nobody to call
   if (!ContactValid(c)) return;
   Collider* a = slots_[c.slotA].collider;
   Collider* b = slots_[c.slotB].collider;
@@ -723,11 +889,18 @@ void PhysicsWorld::Dispatch() {
   }
   const uint64_t before = calls_;
   // Ends first, so leaving one band and entering the next in one step ends on the new one.
+  // A pair both of whose sides are known to be unheard is passed over here,
+  // without the call (most of a crowd's pairs); Send settles the rest.
+  auto quiet = [this](const Contact& c) {
+    const uint64_t version = engine_.HierarchyVersion();
+    const Ears &a = ears_[c.slotA], &b = ears_[c.slotB];
+    return a.version == version && b.version == version && !a.any && !b.any;
+  };
   for (const Contact& c : ended_) Send(c, Call::Exit);
   for (const Contact& c : current_)
-    if (c.fresh) Send(c, Call::Enter);
+    if (c.fresh && !quiet(c)) Send(c, Call::Enter);
   for (const Contact& c : current_)
-    if (!c.fresh) Send(c, Call::Stay);
+    if (!c.fresh && !quiet(c)) Send(c, Call::Stay);
   previous_.swap(current_);
   // This step's overlaps were all live when found; only handlers can have ended some.
   if (calls_ != before) std::erase_if(previous_, [this](const Contact& c) { return !ContactValid(c); });

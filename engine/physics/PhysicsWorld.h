@@ -98,6 +98,7 @@ class PhysicsWorld : public EngineSystem {
       glm::vec3 scale, center, extent;
     } form{0, {1, 0, 0, 0}, glm::vec3(1), glm::vec3(0), glm::vec3(0)};
     glm::vec3 offset{0}, reach{0};
+    uint32_t kind = 0;  // kSphere, kAligned: the shape's kind, for the pair tests
   };
   // The rest of what a step learns of a collider, by slot, written as its
   // proxy is refreshed; the sweep, the dispatch and the query tree read this,
@@ -162,6 +163,7 @@ class PhysicsWorld : public EngineSystem {
   [[nodiscard]] bool ContactValid(const Contact& c);
   enum class Call { Enter, Stay, Exit };
   void Send(const Contact& c, Call call);
+  [[nodiscard]] bool Heard(uint32_t slot);
   bool SendTo(GameObject* target, const Collider* self, Collider* other, const Contact& c, Call call);
 
   void EnsureQueryTree();
@@ -177,7 +179,15 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Proxy> proxies_;         // by slot
   std::vector<ColliderShape> shapes_;  // by slot, apart from the proxies; their bounds are not kept (see Hot)
   std::vector<Hot> hot_;               // by slot
-  std::vector<SweepKey> order_;        // sorted by lo
+  // Whether a component beside a collider (or on its body's object) has
+  // contact code, as of a hierarchy version: contacts nobody hears are passed
+  // over without visiting anyone.
+  struct Ears {
+    uint64_t version;
+    bool any;
+  };
+  std::vector<Ears> ears_;       // by slot
+  std::vector<SweepKey> order_;  // sorted by lo
   SweepLanes lanes_;
   std::vector<Rigidbody*> bodies_;
   std::vector<std::pair<const GameObject*, Rigidbody*>> bodyIndex_;  // sorted by object, rebuilt per refresh
@@ -185,16 +195,36 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Contact> previous_;
   std::vector<Contact> ended_;
   std::vector<Contact> fresh_;  // overlaps found this step that the last step did not have
-  // The last step's contacts by key (open addressing, 0 is free), and which of
-  // them were found again: a lasting contact costs one look-up, not a place in a sort.
-  struct KnownPair {
-    uint64_t key;
-    uint32_t index;  // in previous_
+  // The last step's contacts by their older collider's slot: previous_ is
+  // sorted by key, so each collider's contacts with newer ones lie in one run
+  // (stamped with the step it was indexed for). A lasting contact costs a
+  // short scan of its older collider's run, not a place in a sort.
+  struct Run {
+    uint64_t step;
+    uint32_t begin, end;  // in previous_
   };
-  std::vector<KnownPair> known_;
+  std::vector<Run> runs_;           // by slot
+  std::vector<uint32_t> partners_;  // previous_'s newer ids side by side, for that scan
   std::vector<uint8_t> seen_;
   std::vector<std::pair<uint32_t, uint32_t>> solids_;
-  std::vector<std::pair<uint32_t, uint32_t>> candidates_;  // lanes whose bounds meet
+  // Lanes whose bounds meet: the first so many of it (written a group at a
+  // time, so it only grows).
+  std::vector<std::pair<uint32_t, uint32_t>> candidates_;
+  // Of those, the pairs that want an exact test (by slot), whether they met,
+  // and the tests sorted by the shapes' kinds (a block per kind, as long as the candidates).
+  struct NarrowTest {
+    uint32_t a, b;  // slots, a sphere before a box
+    uint32_t at;    // in pairs_
+  };
+  struct FoundPair {
+    uint32_t si, sj;        // slots, in sweep order
+    uint32_t older, newer;  // ids
+    uint32_t olderSlot;
+    uint32_t trigger;  // 1 when either side is a trigger
+  };
+  std::vector<FoundPair> pairs_;
+  std::vector<uint8_t> hits_;
+  std::vector<NarrowTest> tests_;
   std::vector<BvhNode> nodes_;
   struct TreeItem {
     glm::vec3 lo;

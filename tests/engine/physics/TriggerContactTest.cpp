@@ -200,6 +200,27 @@ TEST_F(TriggerContact, EveryEnabledComponentOfBothObjectsHears) {
   EXPECT_THAT(log, ElementsAre("A:Enter:B", "B:Enter:A", "B:Enter:A"));
 }
 
+// Contacts nobody hears are passed over; one who starts listening, between
+// steps or from a handler earlier in the same dispatch, hears them at once.
+TEST_F(TriggerContact, ListenerAddedToAQuietPairHearsItsNextCall) {
+  GameObject* car = Box("Car", {0, 0, 0});
+  Box("Gate", {0, 0, 0.5f});
+  GameObject* coin = Box("Coin", {10, 0, 0});
+  GameObject* magnet = Box("Magnet", {10, 0, 0.5f});
+  GameObject* rock = Box("Rock", {20, 0, 0});
+  Box("Ramp", {20, 0, 0.5f});
+  Step(2);  // all three pairs in contact, nobody listening
+  Listen(rock);
+  Step();
+  EXPECT_THAT(log, ElementsAre("Rock:Stay:Ramp"));
+  log.clear();
+  Listen(car)->onExit = [&](Collider*) { Listen(coin); };
+  car->GetTransform().SetPosition({0, 0, 5});
+  magnet->GetTransform().SetPosition({10, 0, 5});
+  Step();
+  EXPECT_THAT(log, ElementsAre("Car:Exit:Gate", "Coin:Exit:Magnet", "Rock:Stay:Ramp"));
+}
+
 TEST_F(TriggerContact, ChildColliderOfARigidBodyAlsoReachesTheBodysObject) {
   GameObject* car = engine.CreateObject("Car");
   car->AddComponent<Rigidbody>()->useGravity = false;
