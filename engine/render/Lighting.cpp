@@ -38,7 +38,9 @@ vec3 SurfaceLight(vec3 normal, vec3 world) {
 
 // vParams: x filled arc in degrees, y lit, z shine, w glow. The highlight is
 // compiled only into the shiny variant: a software rasteriser's compiler turns
-// the branch into a select, so every lit pixel would pay for it.
+// the branch into a select, so every lit pixel would pay for it. SOLID
+// drops the discards (no arcs, no holes): opaque parts are then depth tested
+// before they are shaded.
 const char* kSurfaceFragment = R"(
 in vec3 vNormal;
 in vec3 vWorldPos;
@@ -56,14 +58,18 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / length; length 0: no fog
 out vec4 fragColor;
 void main() {
+#ifndef SOLID
   if (vParams.x < 360.0) {
     vec2 p = vShapeUv - 0.5;
     float a = degrees(atan(p.x, p.y));
     if (a < 0.0) a += 360.0;
     if (a > vParams.x) discard;
   }
+#endif
   vec4 base = vColor * texture(uTex, vUv);
+#ifndef SOLID
   if (base.a <= 0.0) discard;
+#endif
   vec3 c = base.rgb;
   if (vParams.y > 0.5) {
     vec3 lit = c * vLight;

@@ -168,18 +168,20 @@ bool Renderer::Init(const Options& options, std::string& error) {
   const auto* device = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
   Log::Info(std::string("Renderer: ") + (version ? version : "?") + " on " + (device ? device : "?"));
   const std::string vertex = std::string(Lighting::VertexLighting()) + kSurfaceVertex;
-  if (!surface_.Build(vertex.c_str(), Lighting::SurfaceFragment(), gles_, error)) return false;
-  const std::string shiny = std::string("#define SHINE\n") + Lighting::SurfaceFragment();
-  if (!shinySurface_.Build(vertex.c_str(), shiny.c_str(), gles_, error)) return false;
-  const ShaderProgram* surfaces[] = {&surface_, &shinySurface_};
+  for (int i = 0; i < kSurfaceCount; ++i) {
+    const std::string fragment = std::string(i & kShiny ? "#define SHINE\n" : "") +
+                                 (i & kSolid ? "#define SOLID\n" : "") + Lighting::SurfaceFragment();
+    if (!surfaces_[i].Build(vertex.c_str(), fragment.c_str(), gles_, error)) return false;
+  }
+  const ShaderProgram* surfaces[] = {&surfaces_[kPlain], &surfaces_[kShiny], &surfaces_[kSolid],
+                                     &surfaces_[kSolidShiny]};
   if (!lighting_.Init(surfaces, gles_, error)) return false;
   if (!points_.Build(kPointVertex, kPointFragment, gles_, error)) return false;
   const auto uniforms = [](const ShaderProgram& s) {
     return SurfaceUniforms{s.Uniform("uViewProj"), s.Uniform("uOutline"), s.Uniform("uViewport"),
                            s.Uniform("uTex")};
   };
-  su_ = uniforms(surface_);
-  shinySu_ = uniforms(shinySurface_);
+  for (int i = 0; i < kSurfaceCount; ++i) su_[i] = uniforms(surfaces_[i]);
   pointViewProj_ = points_.Uniform("uViewProj");
   pointScale_ = points_.Uniform("uPointScale");
 
@@ -462,7 +464,7 @@ void Renderer::AddDrawables() {
 }
 
 // A new batch of the item's draw state (instances counted in by the caller).
-Renderer::Batch Renderer::BatchOf(const Item& it, bool tile, bool shine) {
+Renderer::Batch Renderer::BatchOf(const Item& it, bool tile, bool shine, bool solid) {
   Batch b;
   b.mesh = it.mesh;
   b.part = it.part;
@@ -471,6 +473,7 @@ Renderer::Batch Renderer::BatchOf(const Item& it, bool tile, bool shine) {
   b.cull = tile;
   b.mirrored = it.mirrored;
   b.shine = shine;
+  b.solid = solid;
   return b;
 }
 
@@ -482,7 +485,7 @@ void Renderer::AppendBatches(const std::vector<Item>& items, std::vector<Batch>&
     if (!last || last->mesh != it.mesh || last->part != it.part || last->texture != it.texture ||
         last->tile != tile || last->mirrored != it.mirrored || last->shine != shine ||
         last->first + last->count != int(instances_.size())) {
-      out.push_back(BatchOf(it, tile, shine));
+      out.push_back(BatchOf(it, tile, shine, true));
       out.back().first = int(instances_.size());
       last = &out.back();
     }
@@ -534,7 +537,7 @@ void Renderer::AppendOrderedBatches(const std::vector<Item>& items, const glm::m
       if (overlaps(bounds, batchBounds_[j - firstBatch])) break;
     }
     if (target < 0) {
-      out.push_back(BatchOf(it, tile, shine));
+      out.push_back(BatchOf(it, tile, shine, false));
       batchBounds_.push_back(bounds);
       target = int(out.size() - 1);
     } else {
@@ -580,6 +583,7 @@ void Renderer::BuildOutlines() {
         b.mesh = mesh;
         b.texture = textures_->White().id;
         b.mirrored = mirrored;
+        b.solid = true;
         outlineBatches_.push_back(b);
         outlineWidths_.push_back(o->width);
         last = &outlineBatches_.back();
@@ -590,19 +594,19 @@ void Renderer::BuildOutlines() {
   }
 }
 
-void Renderer::UseSurface(bool shine) {
-  const ShaderProgram& p = shine ? shinySurface_ : surface_;
+void Renderer::UseSurface(bool shine, bool solid) {
+  const ShaderProgram& p = surfaces_[SurfaceIndex(shine, solid)];
   if (state_.program == p.Id()) return;
   p.Use();
   state_.program = p.Id();
 }
 
 void Renderer::SetViewProj(const glm::mat4& viewProj) {
-  shinySurface_.Use();
-  gl::UniformMatrix4fv(shinySu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  surface_.Use();
-  gl::UniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  state_.program = surface_.Id();
+  for (int i = kSurfaceCount; i-- > 0;) {
+    surfaces_[i].Use();
+    gl::UniformMatrix4fv(su_[i].viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  }
+  state_.program = surfaces_[kPlain].Id();
 }
 
 void Renderer::UploadInstances() {
@@ -613,7 +617,7 @@ void Renderer::UploadInstances() {
 
 void Renderer::DrawBatches(std::span<const Batch> batches) {
   for (const Batch& b : batches) {
-    UseSurface(b.shine);
+    UseSurface(b.shine, b.solid);
     const GpuMesh& mesh = meshes_[b.mesh];
     if (state_.vao != mesh.Vao()) {
       gl::BindVertexArray(mesh.Vao());
@@ -676,8 +680,8 @@ void Renderer::DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj) {
   state_.vao = particleVao_;
   StreamInto(particleVbo_, particleCapacity_, particleVerts_, GL_DYNAMIC_DRAW);
   gl::DrawArrays(GL_POINTS, 0, GLsizei(particleVerts_.size()));
-  surface_.Use();
-  state_.program = surface_.Id();
+  surfaces_[kPlain].Use();
+  state_.program = surfaces_[kPlain].Id();
 }
 
 void Renderer::DrawFrame() {
@@ -752,14 +756,15 @@ void Renderer::DrawFrame() {
   CollectUi();
   UploadInstances();
   gl::ActiveTexture(GL_TEXTURE0);
-  for (const auto& [program, u] : {std::pair{&shinySurface_, shinySu_}, std::pair{&surface_, su_}}) {
-    program->Use();
+  for (int i = kSurfaceCount; i-- > 0;) {
+    const SurfaceUniforms& u = su_[i];
+    surfaces_[i].Use();
     gl::Uniform1i(u.tex, 0);
     gl::Uniform2f(u.viewport, viewport_.x, viewport_.y);
     gl::Uniform1f(u.outline, 0);
   }
   state_ = DrawState{};
-  state_.program = surface_.Id();
+  state_.program = surfaces_[kPlain].Id();
   gl::FrontFace(kFrontFace);
   state_.frontFace = int(kFrontFace);
   if (camera_) {
@@ -774,13 +779,13 @@ void Renderer::DrawFrame() {
     DrawBatches(opaqueBatches_);
     if (!outlineBatches_.empty()) {
       gl::CullFace(GL_FRONT);  // the back of a grown copy shows only as a rim
-      // Outlines are flat colour: the plain program only.
-      UseSurface(false);
+      // Outlines are flat colour: the plain solid program only.
+      UseSurface(false, true);
       for (size_t i = 0; i < outlineBatches_.size(); ++i) {
-        gl::Uniform1f(su_.outline, outlineWidths_[i]);
+        gl::Uniform1f(su_[kSolid].outline, outlineWidths_[i]);
         DrawBatches(std::span<const Batch>(&outlineBatches_[i], 1));
       }
-      gl::Uniform1f(su_.outline, 0);
+      gl::Uniform1f(su_[kSolid].outline, 0);
       gl::CullFace(GL_BACK);
     }
     if (lighting_.HasSky()) {
@@ -789,7 +794,7 @@ void Renderer::DrawFrame() {
       lighting_.DrawSky(viewProj);
       state_.cull = 0;
       state_.vao = 0;
-      state_.program = surface_.Id();
+      state_.program = surfaces_[kPlain].Id();
     }
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -993,7 +998,7 @@ void Renderer::DrawUi() {
   if (uiBatches_.empty()) return;
   lighting_.ApplyOverlay();
   SetViewProj(uiProjection_);
-  gl::Uniform1f(su_.outline, 0);
+  gl::Uniform1f(su_[kPlain].outline, 0);
   gl::Disable(GL_DEPTH_TEST);
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -95,6 +95,7 @@ class Renderer : public EngineSystem {
     bool cull = true;  // sprites and labels read from both sides
     bool mirrored = false;
     bool shine = false;  // drawn by the surface program with the highlight
+    bool solid = false;  // opaque: drawn by a program without discard
   };
   struct ParticleVertex {
     glm::vec3 position;
@@ -135,7 +136,7 @@ class Renderer : public EngineSystem {
   [[nodiscard]] float HudClearance(const glm::mat4& model);
   [[nodiscard]] bool InView(const glm::mat4& model, float radius) const;
   [[nodiscard]] unsigned MaterialTextureId(const Material& m);
-  static Batch BatchOf(const Item& it, bool tile, bool shine);
+  static Batch BatchOf(const Item& it, bool tile, bool shine, bool solid);
   // Appends items (in the given order) as batches of neighbours that share state.
   void AppendBatches(const std::vector<Item>& items, std::vector<Batch>& out);
   // Parts painted in the given order (see-through ones far to near, the UI),
@@ -145,9 +146,9 @@ class Renderer : public EngineSystem {
   [[nodiscard]] glm::vec4 ScreenBounds(const Item& item, const glm::mat4& viewProj) const;
   void BuildOutlines();
   void UploadInstances();
-  // Into both surface programs; leaves the plain one in use.
+  // Into every surface program; leaves the plain one in use.
   void SetViewProj(const glm::mat4& viewProj);
-  void UseSurface(bool shine);
+  void UseSurface(bool shine, bool solid);
   void DrawBatches(std::span<const Batch> batches);
   void DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj);
   void CollectUi();
@@ -176,11 +177,18 @@ class Renderer : public EngineSystem {
   float hudMargin_ = 0;
   glm::mat4 hudViewProj_{1};
   uint64_t hudFrame_ = ~uint64_t(0);
-  // The surface program without and with the _Shine highlight (see Lighting).
-  ShaderProgram surface_, shinySurface_;
+  // The surface program without and with the _Shine highlight (see Lighting),
+  // each also built without discard for opaque parts: a software rasteriser
+  // tests depth before shading only where a program never discards, so
+  // hidden pixels of solid parts then cost nothing.
+  enum Surface { kPlain, kShiny, kSolid, kSolidShiny, kSurfaceCount };
+  static constexpr int SurfaceIndex(bool shine, bool solid) {
+    return (shine ? kShiny : kPlain) | (solid ? kSolid : 0);
+  }
+  ShaderProgram surfaces_[kSurfaceCount];
   ShaderProgram points_;
   Lighting lighting_;
-  SurfaceUniforms su_{}, shinySu_{};
+  SurfaceUniforms su_[kSurfaceCount]{};
   int pointViewProj_ = -1, pointScale_ = -1;
   GpuMesh meshes_[kPrimitiveMeshCount];
   float meshRadius_[kPrimitiveMeshCount] = {};  // bounding sphere about the origin, local units
