@@ -4,7 +4,10 @@
 // sleeps return at once so the figure is the frame's own cost. FRAME_SHIM_FROM
 // (default 60: load and warm-up) and FRAME_SHIM_TO pick the frames counted.
 // FRAME_SHIM_SLOWEST=N lists the N slowest of them with their frame numbers,
-// so a stretch of slow frames can be found and looked at.
+// so a stretch of slow frames can be found and looked at. Under callgrind,
+// FRAME_SHIM_CALLGRIND=FROM:TO instruments those frames only and dumps the
+// counts once per frame (with LP_NUM_THREADS=0 the rasteriser's work is on
+// the counted thread): per-frame figures that a busy machine cannot move.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <pthread.h>
@@ -16,6 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include "engine/render/Gl.h"
 
@@ -121,6 +127,22 @@ void* SDL_GL_GetProcAddress(const char* proc) {
 void SDL_GL_SwapWindow(SDL_Window* w) {
   using Swap = void (*)(SDL_Window*);
   static Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+#ifdef CALLGRIND_DUMP_STATS
+  // Counted from the end of swap FROM to the end of swap TO; the first swap ends frame 1.
+  static const auto window = [] {
+    const char* v = std::getenv("FRAME_SHIM_CALLGRIND");
+    long from = -1, to = -1;
+    if (v && std::sscanf(v, "%ld:%ld", &from, &to) != 2) from = to = -1;
+    return std::pair{from, to};
+  }();
+  static long swaps = 0;
+  if (window.first >= 0) {
+    ++swaps;
+    if (swaps > window.first && swaps <= window.second) CALLGRIND_DUMP_STATS;
+    if (swaps == window.first) CALLGRIND_START_INSTRUMENTATION;
+    if (swaps == window.second) CALLGRIND_STOP_INSTRUMENTATION;
+  }
+#endif
   const auto before = std::chrono::steady_clock::now();
   stats.drawMs.push_back(
       stats.calls ? std::chrono::duration<double, std::milli>(before - stats.firstCall).count() : 0);

@@ -116,6 +116,9 @@ void main() {
 )";
 
 constexpr int kWorldTextRasterSize = 64;
+// Copies whose bounding sphere is less than this many pixels across its radius
+// draw the low-detail mesh: its corners are then under a pixel from the full one's.
+constexpr float kLowDetailPixels = 28;
 constexpr float kMaxOutline = 16;  // pixels; the text cache grows no label further
 // Our meshes wind counter-clockwise about their outward normals; the camera's
 // mirrored x turns that clockwise on screen.
@@ -188,8 +191,12 @@ bool Renderer::Init(const Options& options, std::string& error) {
   // Every mesh reads its copies' matrices, colours and switches from one
   // buffer; each batch points the per-instance slots at its own range.
   gl::GenBuffers(1, &instanceVbo_);
-  for (int i = 0; i < kPrimitiveMeshCount; ++i) {
-    const MeshData data = MeshData::Build(PrimitiveMesh(i));
+  for (int i = 0; i < 2 * kPrimitiveMeshCount; ++i) {
+    const auto mesh = PrimitiveMesh(i % kPrimitiveMeshCount);
+    const bool low = i >= kPrimitiveMeshCount;
+    if (low && !MeshData::HasLowDetail(mesh)) continue;
+    if (low) lowDetail_[int(mesh)] = true;
+    const MeshData data = MeshData::Build(mesh, low);
     for (const auto& v : data.vertices) meshRadius_[i] = std::max(meshRadius_[i], glm::length(v.position));
     meshes_[i].Upload(data);
     gl::BindVertexArray(meshes_[i].Vao());
@@ -281,6 +288,16 @@ bool Renderer::InView(const glm::mat4& model, float radius) const {
   return true;
 }
 
+int Renderer::DetailMesh(int mesh, const glm::mat4& model) const {
+  if (!lowDetail_[mesh]) return mesh;
+  const float scale = std::max(
+      {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+  const float depth = perspective_ ? glm::dot(glm::vec3(model[3]) - cameraPosition_, cameraForward_) : 1.0f;
+  if (depth <= 0) return mesh;
+  return meshRadius_[mesh] * scale * pixelsPerUnit_ < kLowDetailPixels * depth ? kPrimitiveMeshCount + mesh
+                                                                               : mesh;
+}
+
 unsigned Renderer::MaterialTextureId(const Material& m) {
   // Resolved once per material; looked up again only when its texture name changes.
   MaterialTexture& t = materialTextures_[&m];
@@ -292,8 +309,9 @@ unsigned Renderer::MaterialTextureId(const Material& m) {
 }
 
 void Renderer::AddMesh(const MeshRenderer& mr, const glm::mat4& model) {
-  const int mesh = std::clamp(int(mr.mesh), 0, kPrimitiveMeshCount - 1);
+  int mesh = std::clamp(int(mr.mesh), 0, kPrimitiveMeshCount - 1);
   if (!InView(model, meshRadius_[mesh])) return;
+  mesh = DetailMesh(mesh, model);
   const bool mirrored = Mirrored(model);
   // A second material paints a mesh's second part (a cube's top); one
   // material paints it all.
@@ -573,7 +591,7 @@ void Renderer::BuildOutlines() {
       Instance inst;
       inst.model = mr->MeshMatrix();
       inst.color = o->color;
-      const int mesh = std::clamp(int(mr->mesh), 0, kPrimitiveMeshCount - 1);
+      const int mesh = DetailMesh(std::clamp(int(mr->mesh), 0, kPrimitiveMeshCount - 1), inst.model);
       const bool mirrored = Mirrored(inst.model);
       Batch* last = outlineBatches_.size() > firstBatch ? &outlineBatches_.back() : nullptr;
       if (!last || last->mesh != mesh || last->mirrored != mirrored ||
@@ -723,6 +741,8 @@ void Renderer::DrawFrame() {
     cameraRotation_ = glm::mat4_cast(ct.Rotation());
     proj = camera_->ProjectionMatrix();
     if (camera_->fogEnd > camera_->fogStart) drawDistance_ = camera_->fogEnd;
+    perspective_ = proj[2][3] != 0;
+    pixelsPerUnit_ = proj[1][1] * viewport_.y * 0.5f;
     viewProj = proj * camera_->ViewMatrix();
     // The view volume's planes (inside: dot(plane.xyz, p) + plane.w >= 0), unit normals.
     const glm::mat4 t = glm::transpose(viewProj);

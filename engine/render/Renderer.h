@@ -135,6 +135,8 @@ class Renderer : public EngineSystem {
   // How much of a world label whose quad has this model matrix shows beside the HUD (0..1).
   [[nodiscard]] float HudClearance(const glm::mat4& model);
   [[nodiscard]] bool InView(const glm::mat4& model, float radius) const;
+  // The mesh a copy is drawn with: its low-detail variant where it stands small on screen.
+  [[nodiscard]] int DetailMesh(int mesh, const glm::mat4& model) const;
   [[nodiscard]] unsigned MaterialTextureId(const Material& m);
   static Batch BatchOf(const Item& it, bool tile, bool shine, bool solid);
   // Appends items (in the given order) as batches of neighbours that share state.
@@ -190,8 +192,10 @@ class Renderer : public EngineSystem {
   Lighting lighting_;
   SurfaceUniforms su_[kSurfaceCount]{};
   int pointViewProj_ = -1, pointScale_ = -1;
-  GpuMesh meshes_[kPrimitiveMeshCount];
-  float meshRadius_[kPrimitiveMeshCount] = {};  // bounding sphere about the origin, local units
+  // The built-in meshes, then their low-detail variants (kPrimitiveMeshCount + mesh).
+  GpuMesh meshes_[2 * kPrimitiveMeshCount];
+  float meshRadius_[2 * kPrimitiveMeshCount] = {};  // bounding sphere about the origin, local units
+  bool lowDetail_[kPrimitiveMeshCount] = {};
   unsigned particleVao_ = 0, particleVbo_ = 0;
   size_t particleCapacity_ = 0;
   unsigned instanceVbo_ = 0;
@@ -208,7 +212,9 @@ class Renderer : public EngineSystem {
   const Light* light_ = nullptr;
   glm::mat4 cameraRotation_{1};
   glm::vec3 cameraPosition_{0}, cameraForward_{0, 0, 1};
-  float drawDistance_ = 0;  // along the view, from the fog's end
+  float drawDistance_ = 0;   // along the view, from the fog's end
+  float pixelsPerUnit_ = 0;  // on screen, of a length one unit ahead of a perspective camera
+  bool perspective_ = true;
   glm::vec4 frustum_[6]{};
   glm::vec2 viewport_{1};
   std::vector<Item> opaque_;
