@@ -119,6 +119,10 @@ constexpr int kWorldTextRasterSize = 64;
 // Copies whose bounding sphere is less than this many pixels across its radius
 // draw the low-detail mesh: its corners are then under a pixel from the full one's.
 constexpr float kLowDetailPixels = 28;
+// Opaque parts whose bounding sphere is bigger (world units) are drawn after
+// the rest, and the rest near to far: pixels hidden behind what is already
+// drawn then fail the depth test before they are shaded.
+constexpr float kBackdropRadius = 50;
 constexpr float kMaxOutline = 16;  // pixels; the text cache grows no label further
 // Our meshes wind counter-clockwise about their outward normals; the camera's
 // mirrored x turns that clockwise on screen.
@@ -344,6 +348,9 @@ void Renderer::AddMeshPart(const MeshRenderer& mr, int mesh, const glm::mat4& mo
   }
   const glm::vec3 pos(model[3]);
   it.depth = glm::dot(pos - cameraPosition_, cameraForward_);
+  const float scale = std::max(
+      {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+  it.backdrop = meshRadius_[mesh] * scale > kBackdropRadius;
   (it.inst.color.a < 0.999f ? blended_ : opaque_).push_back(it);
 }
 
@@ -756,13 +763,16 @@ void Renderer::DrawFrame() {
 
     if (!lit)
       for (Item& it : opaque_) it.inst.params.y = 0;
-    // Opaque parts by program, mesh, part, texture and winding, so copies share a draw.
+    // Opaque parts by program, mesh, part, texture and winding, so copies share a draw;
+    // backdrops last, and the copies of a draw near to far (see kBackdropRadius).
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+      if (a.backdrop != b.backdrop) return b.backdrop;
       if (Shiny(a) != Shiny(b)) return Shiny(b);
       if (a.mesh != b.mesh) return a.mesh < b.mesh;
       if (a.part != b.part) return a.part < b.part;
       if (a.texture != b.texture) return a.texture < b.texture;
-      return a.mirrored < b.mirrored;
+      if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+      return a.depth < b.depth;
     });
     AppendBatches(opaque_, opaqueBatches_);
     BuildOutlines();

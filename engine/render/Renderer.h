@@ -84,6 +84,7 @@ class Renderer : public EngineSystem {
     int part = -1;  // the whole mesh, or the part of one material slot
     float depth = 0;
     Kind kind = Kind::Mesh;
+    bool backdrop = false;  // an opaque part far bigger than what stands on it (road, ground)
     bool mirrored = false;  // turns its triangles inside out
   };
   // Consecutive instances drawn in one call with the same state.
