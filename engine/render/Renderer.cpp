@@ -107,11 +107,12 @@ void main() {
 
 const char* kPointFragment = R"(
 in vec4 vColor;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
   vec2 d = gl_PointCoord - vec2(0.5);
   if (dot(d, d) > 0.25) discard;
-  fragColor = vColor;
+  fragColor = vec4(mix(clamp(vColor.rgb, 0.0, 1.0), uTint.rgb, uTint.a), vColor.a);
 }
 )";
 
@@ -191,6 +192,7 @@ bool Renderer::Init(const Options& options, std::string& error) {
   for (int i = 0; i < kSurfaceCount; ++i) su_[i] = uniforms(surfaces_[i]);
   pointViewProj_ = points_.Uniform("uViewProj");
   pointScale_ = points_.Uniform("uPointScale");
+  pointTint_ = points_.Uniform("uTint");
 
   // Every mesh reads its copies' matrices, colours and switches from one
   // buffer; each batch points the per-instance slots at its own range.
@@ -700,6 +702,7 @@ void Renderer::DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj) {
   points_.Use();
   gl::UniformMatrix4fv(pointViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
   gl::Uniform1f(pointScale_, viewport_.y * proj[1][1] * 0.5f);
+  gl::Uniform4f(pointTint_, worldTint_.r, worldTint_.g, worldTint_.b, worldTint_.a);
   if (!gles_) gl::Enable(GL_PROGRAM_POINT_SIZE);  // always on in GL ES
   gl::BindVertexArray(particleVao_);
   state_.vao = particleVao_;
@@ -723,9 +726,6 @@ void Renderer::DrawFrame() {
     warnedScene_ = engine_.ActiveSceneName();
     Log::Info("Scene \"" + warnedScene_ + "\" has no camera: only the UI is drawn");
   }
-  const glm::vec4 bg = camera_ ? camera_->backgroundColor : glm::vec4(0, 0, 0, 1);
-  gl::ClearColor(bg.r, bg.g, bg.b, 1);
-  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   opaque_.clear();
   blended_.clear();
@@ -784,6 +784,11 @@ void Renderer::DrawFrame() {
     AppendOrderedBatches(blended_, viewProj, blendedBatches_);
   }
   CollectUi();
+  const glm::vec3 bg =
+      camera_ ? glm::mix(glm::vec3(camera_->backgroundColor), glm::vec3(worldTint_), worldTint_.a)
+              : glm::vec3(0);
+  gl::ClearColor(bg.r, bg.g, bg.b, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   UploadInstances();
   gl::ActiveTexture(GL_TEXTURE0);
   for (int i = kSurfaceCount; i-- > 0;) {
@@ -799,6 +804,7 @@ void Renderer::DrawFrame() {
   state_.frontFace = int(kFrontFace);
   if (camera_) {
     SetViewProj(viewProj);
+    lighting_.SetWorldTint(worldTint_);
     lighting_.ApplyScene(*camera_, lit ? light_ : nullptr);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
@@ -1019,9 +1025,33 @@ void Renderer::CollectUi() {
       AddUiText(*text, rect, canvasScale, ownScale, text == editing);
     }
   }
+  FoldWorldTint();
   // Painted in order; quads that share a picture and nothing between them covers share a draw.
   AppendOrderedBatches(uiQuads_, uiProjection_, uiBatches_);
   icons_.Trim(engine_.GetTime().frameCount);
+}
+
+void Renderer::FoldWorldTint() {
+  // A see-through plain quad over the whole window under the rest of the UI
+  // (a modal panel's dimming) costs a blended pass over every pixel; painted
+  // into the world's own pixels instead, it is one mix each.
+  worldTint_ = glm::vec4(0);
+  if (!camera_) return;
+  size_t folded = 0;
+  for (const Item& q : uiQuads_) {
+    const glm::mat4& m = q.inst.model;
+    const glm::vec2 half(m[0].x * 0.5f, m[1].y * 0.5f);
+    const bool covers = m[0].y == 0 && m[1].x == 0 && m[3].x - half.x <= 0 && m[3].y - half.y <= 0 &&
+                        m[3].x + half.x >= viewport_.x && m[3].y + half.y >= viewport_.y;
+    const float a = q.inst.color.a;
+    if (!covers || q.texture != textures_->White().id || q.inst.params.x < 360 || a < 0 || a >= 1) break;
+    // Over an earlier tint: mix(mix(c, t, ta), q, a) as one mix(c, t', ta').
+    const float total = 1 - (1 - worldTint_.a) * (1 - a);
+    const glm::vec3 rgb = glm::vec3(worldTint_) * worldTint_.a * (1 - a) + glm::vec3(q.inst.color) * a;
+    worldTint_ = total > 0 ? glm::vec4(rgb / total, total) : glm::vec4(0);
+    ++folded;
+  }
+  uiQuads_.erase(uiQuads_.begin(), uiQuads_.begin() + long(folded));
 }
 
 void Renderer::DrawUi() {

@@ -155,6 +155,8 @@ class Renderer : public EngineSystem {
   void DrawBatches(std::span<const Batch> batches);
   void DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj);
   void CollectUi();
+  // Takes the UI's leading see-through full-window quads into worldTint_.
+  void FoldWorldTint();
   void DrawUi();
   void AddUiImage(const Image& image, glm::vec4 rect, float canvasScale);
   // An "icon:NAME" picture: the glyph, square and centred in rect, or its word.
@@ -192,7 +194,7 @@ class Renderer : public EngineSystem {
   ShaderProgram points_;
   Lighting lighting_;
   SurfaceUniforms su_[kSurfaceCount]{};
-  int pointViewProj_ = -1, pointScale_ = -1;
+  int pointViewProj_ = -1, pointScale_ = -1, pointTint_ = -1;
   // The built-in meshes, then their low-detail variants (kPrimitiveMeshCount + mesh).
   GpuMesh meshes_[2 * kPrimitiveMeshCount];
   float meshRadius_[2 * kPrimitiveMeshCount] = {};  // bounding sphere about the origin, local units
@@ -231,6 +233,7 @@ class Renderer : public EngineSystem {
   std::vector<const ParticleEffect*> effects_;
   std::vector<ParticleVertex> particleVerts_;
   glm::mat4 uiProjection_{1};
+  glm::vec4 worldTint_{0};  // see FoldWorldTint
   std::string warnedScene_;
 };
 
