@@ -3,6 +3,11 @@
 // out), times each frame from swap to swap, and lets the frame pacing's
 // sleeps return at once so the figure is the frame's own cost. FRAME_SHIM_FROM
 // (default 60: load and warm-up) and FRAME_SHIM_TO pick the frames counted.
+// FRAME_SHIM_SLOWEST=N lists the N slowest of them with their frame numbers,
+// so a stretch of slow frames can be found and looked at. Under callgrind,
+// FRAME_SHIM_CALLGRIND=FROM:TO instruments those frames only and dumps the
+// counts once per frame (with LP_NUM_THREADS=0 the rasteriser's work is on
+// the counted thread): per-frame figures that a busy machine cannot move.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <pthread.h>
@@ -14,6 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include "engine/render/Gl.h"
 
@@ -23,8 +31,8 @@ struct Stats {
   long calls = 0, draws = 0;
   std::chrono::steady_clock::time_point last{};
   std::chrono::steady_clock::time_point firstCall{};
-  std::vector<double> ms, swapMs, drawMs, cpuMs;
-  double lastCpu = 0;
+  std::vector<double> ms, swapMs, drawMs, cpuMs, mainMs;
+  double lastCpu = 0, lastMain = 0;
   std::vector<long> frameCalls, frameDraws;
   static size_t Env(const char* name, size_t fallback) {
     const char* v = std::getenv(name);
@@ -41,14 +49,28 @@ struct Stats {
     std::sort(sw.begin(), sw.end());
     std::vector<double> dr(drawMs.begin() + long(skip), drawMs.begin() + long(end));
     std::vector<double> cpu(cpuMs.begin() + long(skip), cpuMs.begin() + long(end));
+    std::vector<double> main(mainMs.begin() + long(skip), mainMs.begin() + long(end));
+    if (const size_t n = std::min(Env("FRAME_SHIM_SLOWEST", 0), t.size())) {
+      // Frame numbers as the game counts them: the first swap ends frame 1.
+      std::vector<size_t> order(t.size());
+      for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+      std::partial_sort(order.begin(), order.begin() + long(n), order.end(),
+                        [&](size_t a, size_t b) { return t[a] > t[b]; });
+      for (size_t k = 0; k < n; ++k) {
+        const size_t i = order[k];
+        std::fprintf(stderr, "slow frame %zu: %.2f ms, main thread %.2f ms, all threads %.2f ms, %ld draws\n",
+                     skip + i + 2, t[i], main[i], cpu[i], d[i]);
+      }
+    }
     if (const char* dump = std::getenv("FRAME_SHIM_DUMP"); dump && *dump) {
-      // Per frame "ms cpu", to compare builds frame by frame over several runs.
+      // Per frame "ms cpu main", to compare builds frame by frame over several runs.
       if (FILE* f = std::fopen(dump, "w")) {
-        for (size_t i = 0; i < t.size(); ++i) std::fprintf(f, "%.3f %.3f\n", t[i], cpu[i]);
+        for (size_t i = 0; i < t.size(); ++i) std::fprintf(f, "%.3f %.3f %.3f\n", t[i], cpu[i], main[i]);
         std::fclose(f);
       }
     }
     std::sort(cpu.begin(), cpu.end());
+    std::sort(main.begin(), main.end());
     std::sort(dr.begin(), dr.end());
     std::sort(t.begin(), t.end());
     std::sort(c.begin(), c.end());
@@ -57,9 +79,10 @@ struct Stats {
         stderr,
         "frames %zu: median %.2f ms, p99 %.2f ms; draws median %ld (max %ld); GL calls median %ld "
         "(max %ld); drawing (first GL call to swap) median %.2f ms, swap median %.2f ms; CPU time of all "
-        "threads median %.2f ms\n",
+        "threads median %.2f ms, main thread median %.2f ms (p99 %.2f ms)\n",
         t.size(), t[t.size() / 2], t[std::min(t.size() - 1, t.size() * 99 / 100)], d[d.size() / 2], d.back(),
-        c[c.size() / 2], c.back(), dr[dr.size() / 2], sw[sw.size() / 2], cpu[cpu.size() / 2]);
+        c[c.size() / 2], c.back(), dr[dr.size() / 2], sw[sw.size() / 2], cpu[cpu.size() / 2],
+        main[main.size() / 2], main[std::min(main.size() - 1, main.size() * 99 / 100)]);
   }
 } stats;
 
@@ -104,6 +127,22 @@ void* SDL_GL_GetProcAddress(const char* proc) {
 void SDL_GL_SwapWindow(SDL_Window* w) {
   using Swap = void (*)(SDL_Window*);
   static Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+#ifdef CALLGRIND_DUMP_STATS
+  // Counted from the end of swap FROM to the end of swap TO; the first swap ends frame 1.
+  static const auto window = [] {
+    const char* v = std::getenv("FRAME_SHIM_CALLGRIND");
+    long from = -1, to = -1;
+    if (v && std::sscanf(v, "%ld:%ld", &from, &to) != 2) from = to = -1;
+    return std::pair{from, to};
+  }();
+  static long swaps = 0;
+  if (window.first >= 0) {
+    ++swaps;
+    if (swaps > window.first && swaps <= window.second) CALLGRIND_DUMP_STATS;
+    if (swaps == window.first) CALLGRIND_START_INSTRUMENTATION;
+    if (swaps == window.second) CALLGRIND_STOP_INSTRUMENTATION;
+  }
+#endif
   const auto before = std::chrono::steady_clock::now();
   stats.drawMs.push_back(
       stats.calls ? std::chrono::duration<double, std::milli>(before - stats.firstCall).count() : 0);
@@ -114,14 +153,20 @@ void SDL_GL_SwapWindow(SDL_Window* w) {
   timespec ts{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   const double cpu = double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+  // The game's own thread: its logic, the driver's vertex work and, with
+  // LP_NUM_THREADS=0, the rasteriser too.
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  const double mainCpu = double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
   stats.swapMs.push_back(std::chrono::duration<double, std::milli>(now - before).count());
   if (stats.last.time_since_epoch().count()) {
     stats.ms.push_back(std::chrono::duration<double, std::milli>(now - stats.last).count());
     stats.frameCalls.push_back(stats.calls);
     stats.frameDraws.push_back(stats.draws);
     stats.cpuMs.push_back(cpu - stats.lastCpu);
+    stats.mainMs.push_back(mainCpu - stats.lastMain);
   }
   stats.lastCpu = cpu;
+  stats.lastMain = mainCpu;
   stats.calls = stats.draws = 0;
   stats.last = now;
 }

@@ -38,7 +38,9 @@ vec3 SurfaceLight(vec3 normal, vec3 world) {
 
 // vParams: x filled arc in degrees, y lit, z shine, w glow. The highlight is
 // compiled only into the shiny variant: a software rasteriser's compiler turns
-// the branch into a select, so every lit pixel would pay for it.
+// the branch into a select, so every lit pixel would pay for it. SOLID
+// drops the discards (no arcs, no holes): opaque parts are then depth tested
+// before they are shaded.
 const char* kSurfaceFragment = R"(
 in vec3 vNormal;
 in vec3 vWorldPos;
@@ -54,16 +56,21 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, 1 / length; length 0: no fog
+uniform vec4 uTint;  // a see-through overlay over the whole world, folded in (see Lighting)
 out vec4 fragColor;
 void main() {
+#ifndef SOLID
   if (vParams.x < 360.0) {
     vec2 p = vShapeUv - 0.5;
     float a = degrees(atan(p.x, p.y));
     if (a < 0.0) a += 360.0;
     if (a > vParams.x) discard;
   }
+#endif
   vec4 base = vColor * texture(uTex, vUv);
+#ifndef SOLID
   if (base.a <= 0.0) discard;
+#endif
   vec3 c = base.rgb;
   if (vParams.y > 0.5) {
     vec3 lit = c * vLight;
@@ -80,7 +87,8 @@ void main() {
     float f = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
     c = mix(c, uFogColor, f * f);
   }
-  fragColor = vec4(c, base.a);
+  // Clamped first, as the window clamps what it stores before a quad is blended over it.
+  fragColor = vec4(mix(clamp(c, 0.0, 1.0), uTint.rgb, uTint.a), base.a);
 }
 )";
 
@@ -107,8 +115,9 @@ void main() {
 
 const char* kSkyFragment = R"(
 in vec3 vColor;
+uniform vec4 uTint;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
+void main() { fragColor = vec4(mix(clamp(vColor, 0.0, 1.0), uTint.rgb, uTint.a), 1.0); }
 )";
 
 constexpr float kFlatAmbient = 0.45f;
@@ -130,13 +139,14 @@ bool Lighting::Init(std::span<const ShaderProgram* const> surfaces, bool gles, s
   skyTop_ = skyProgram_.Uniform("uTop");
   skyHorizon_ = skyProgram_.Uniform("uHorizon");
   skyRows_ = skyProgram_.Uniform("uRows");
+  skyTint_ = skyProgram_.Uniform("uTint");
   surfaces_.clear();
   for (const ShaderProgram* p : surfaces)
-    surfaces_.push_back(
-        {p,
-         {p->Uniform("uCameraPos"), p->Uniform("uViewForward"), p->Uniform("uLightDir"),
-          p->Uniform("uLightColor"), p->Uniform("uSkyAmbient"), p->Uniform("uGroundAmbient"),
-          p->Uniform("uBands"), p->Uniform("uRim"), p->Uniform("uFogColor"), p->Uniform("uFog")}});
+    surfaces_.push_back({p,
+                         {p->Uniform("uCameraPos"), p->Uniform("uViewForward"), p->Uniform("uLightDir"),
+                          p->Uniform("uLightColor"), p->Uniform("uSkyAmbient"), p->Uniform("uGroundAmbient"),
+                          p->Uniform("uBands"), p->Uniform("uRim"), p->Uniform("uFogColor"),
+                          p->Uniform("uFog"), p->Uniform("uTint")}});
   gl::GenVertexArrays(1, &emptyVao_);
   return true;
 }
@@ -159,6 +169,7 @@ void Lighting::Apply(const SurfaceUniforms& su, const Camera& camera, const Ligh
   const bool fog = camera.fogEnd > camera.fogStart;
   gl::Uniform3f(su.fogColor, horizon_.r, horizon_.g, horizon_.b);
   gl::Uniform2f(su.fog, camera.fogStart, fog ? 1.0f / (camera.fogEnd - camera.fogStart) : 0.0f);
+  gl::Uniform4f(su.tint, tint_.r, tint_.g, tint_.b, tint_.a);
   if (!light) return;  // every part is drawn unlit
   const glm::vec3 toLight = -light->transform().Forward();
   gl::Uniform3f(su.lightDir, toLight.x, toLight.y, toLight.z);
@@ -178,6 +189,7 @@ void Lighting::ApplyOverlay() const {
   for (auto it = surfaces_.rbegin(); it != surfaces_.rend(); ++it) {
     it->program->Use();
     gl::Uniform2f(it->uniforms.fog, 0, 0);
+    gl::Uniform4f(it->uniforms.tint, 0, 0, 0, 0);
   }
 }
 
@@ -188,6 +200,7 @@ void Lighting::DrawSky(const glm::mat4& viewProj) {
   gl::Uniform3f(skyTop_, top_.r, top_.g, top_.b);
   gl::Uniform3f(skyHorizon_, horizon_.r, horizon_.g, horizon_.b);
   gl::Uniform1f(skyRows_, float(kSkyRows));
+  gl::Uniform4f(skyTint_, tint_.r, tint_.g, tint_.b, tint_.a);
   gl::BindVertexArray(emptyVao_);
   gl::DepthMask(GL_FALSE);
   gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 2 * kSkyRows);

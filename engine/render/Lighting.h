@@ -21,7 +21,7 @@ class Lighting {
  public:
   // The surface program's fragment stage (inputs named as its vertex stage
   // writes them); put "#define SHINE" before it for the variant that draws
-  // the _Shine highlight.
+  // the _Shine highlight, "#define SOLID" for opaque parts (no discard).
   static const char* SurfaceFragment();
   // Put before the surface vertex stage: SurfaceLight(normal, world) is what
   // a lit corner's colour is multiplied by (ambient, sun, rim).
@@ -36,6 +36,11 @@ class Lighting {
   // along forward from the camera's position), lit by light (none: unlit,
   // flat colours).
   void ApplyScene(const Camera& camera, const Light* light);
+  // For the next ApplyScene and DrawSky: every world pixel ends as
+  // mix(colour, tint.rgb, tint.a), as if a see-through quad of that colour
+  // covered the whole world (blending is linear, so see-through parts come out
+  // the same); alpha 0 for none.
+  void SetWorldTint(glm::vec4 tint) { tint_ = tint; }
   // Into every surface program: overlay drawing, without fog.
   void ApplyOverlay() const;
   // Paints the sky where nothing opaque was drawn (depth test on); leaves
@@ -46,7 +51,7 @@ class Lighting {
  private:
   struct SurfaceUniforms {
     int cameraPos = -1, viewForward = -1, lightDir = -1, lightColor = -1, skyAmbient = -1, groundAmbient = -1,
-        bands = -1, rim = -1, fogColor = -1, fog = -1;
+        bands = -1, rim = -1, fogColor = -1, fog = -1, tint = -1;
   };
 
   struct Surface {
@@ -56,11 +61,12 @@ class Lighting {
   void Apply(const SurfaceUniforms& su, const Camera& camera, const Light* light) const;
 
   ShaderProgram skyProgram_;
-  int skyInvViewProj_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyRows_ = -1;
+  int skyInvViewProj_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyRows_ = -1, skyTint_ = -1;
   std::vector<Surface> surfaces_;
   unsigned emptyVao_ = 0;
   bool sky_ = false;
   glm::vec3 cameraPos_{0}, top_{0}, horizon_{0};
+  glm::vec4 tint_{0};
 };
 
 }  // namespace eng

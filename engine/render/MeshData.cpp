@@ -7,17 +7,36 @@
 
 namespace eng {
 
-MeshData MeshData::Build(PrimitiveMesh mesh) {
+bool MeshData::HasLowDetail(PrimitiveMesh mesh) {
+  switch (mesh) {
+    case PrimitiveMesh::Cylinder:
+    case PrimitiveMesh::Sphere:
+    case PrimitiveMesh::RoundedCube:
+    case PrimitiveMesh::Wheel:
+    case PrimitiveMesh::Coin:
+      return true;
+    default:
+      return false;
+  }
+}
+
+MeshData MeshData::Build(PrimitiveMesh mesh, bool lowDetail) {
   MeshData m;
+  // Low detail: a quarter of the corners or fewer. Twelve segments keep the
+  // round shapes touching their box on all four sides.
+  const int segments = lowDetail ? 12 : 20, steps = lowDetail ? 1 : 3;
   switch (mesh) {
     case PrimitiveMesh::Cube:
       m.BuildCube();
       break;
     case PrimitiveMesh::Cylinder:
-      m.BuildCylinder(32);
+      m.BuildCylinder(lowDetail ? 12 : 32);
       break;
     case PrimitiveMesh::Sphere:
-      m.BuildSphere(32, 16);
+      if (lowDetail)
+        m.BuildSphere(12, 6);
+      else
+        m.BuildSphere(32, 16);
       break;
     case PrimitiveMesh::Plane:
       m.BuildPlane();
@@ -27,23 +46,23 @@ MeshData MeshData::Build(PrimitiveMesh mesh) {
       break;
     case PrimitiveMesh::RoundedCube:
       // Two steps per round: lit per corner, more adds vertices, not looks.
-      MeshBuilder(m).RoundedBox(glm::vec3(1), 0.14f, 2);
+      MeshBuilder(m).RoundedBox(glm::vec3(1), 0.14f, lowDetail ? 1 : 2);
       break;
     case PrimitiveMesh::Wheel: {
       std::vector<glm::vec2> p{{0, 1}};
-      MeshBuilder::Shoulder(p, {0.5f, 1}, {0.14f, 0.5f}, true, 3);
-      MeshBuilder::Shoulder(p, {0.5f, -1}, {0.14f, 0.5f}, false, 3);
+      MeshBuilder::Shoulder(p, {0.5f, 1}, {0.14f, 0.5f}, true, steps);
+      MeshBuilder::Shoulder(p, {0.5f, -1}, {0.14f, 0.5f}, false, steps);
       p.push_back({0, -1});
-      MeshBuilder(m).Revolve(p, 20);
+      MeshBuilder(m).Revolve(p, segments);
       break;
     }
     case PrimitiveMesh::Coin: {
       // Sunk faces inside a rounded rim: the rim catches the light as it spins.
       std::vector<glm::vec2> p{{0, 0.55f}, {0.34f, 0.55f}};
-      MeshBuilder::Shoulder(p, {0.5f, 1}, {0.12f, 0.45f}, true, 3);
-      MeshBuilder::Shoulder(p, {0.5f, -1}, {0.12f, 0.45f}, false, 3);
+      MeshBuilder::Shoulder(p, {0.5f, 1}, {0.12f, 0.45f}, true, steps);
+      MeshBuilder::Shoulder(p, {0.5f, -1}, {0.12f, 0.45f}, false, steps);
       p.insert(p.end(), {{0.34f, -0.55f}, {0, -0.55f}});
-      MeshBuilder(m).Revolve(p, 20);
+      MeshBuilder(m).Revolve(p, segments);
       break;
     }
     case PrimitiveMesh::Wedge:

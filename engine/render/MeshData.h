@@ -18,7 +18,11 @@ class MeshData {
     glm::vec2 uv;
   };
 
-  [[nodiscard]] static MeshData Build(PrimitiveMesh mesh);
+  // lowDetail: the same shape with fewer corners, for copies that stand small
+  // on screen (vertices are shaded on the drawing thread of a software GL).
+  [[nodiscard]] static MeshData Build(PrimitiveMesh mesh, bool lowDetail = false);
+  // Whether lowDetail builds a cheaper mesh than the full one.
+  [[nodiscard]] static bool HasLowDetail(PrimitiveMesh mesh);
 
   std::vector<Vertex> vertices;
   std::vector<uint16_t> indices;

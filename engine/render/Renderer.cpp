@@ -107,15 +107,23 @@ void main() {
 
 const char* kPointFragment = R"(
 in vec4 vColor;
+uniform vec4 uTint;
 out vec4 fragColor;
 void main() {
   vec2 d = gl_PointCoord - vec2(0.5);
   if (dot(d, d) > 0.25) discard;
-  fragColor = vColor;
+  fragColor = vec4(mix(clamp(vColor.rgb, 0.0, 1.0), uTint.rgb, uTint.a), vColor.a);
 }
 )";
 
 constexpr int kWorldTextRasterSize = 64;
+// Copies whose bounding sphere is less than this many pixels across its radius
+// draw the low-detail mesh: its corners are then under a pixel from the full one's.
+constexpr float kLowDetailPixels = 28;
+// Opaque parts whose bounding sphere is bigger (world units) are drawn after
+// the rest, and the rest near to far: pixels hidden behind what is already
+// drawn then fail the depth test before they are shaded.
+constexpr float kBackdropRadius = 50;
 constexpr float kMaxOutline = 16;  // pixels; the text cache grows no label further
 // Our meshes wind counter-clockwise about their outward normals; the camera's
 // mirrored x turns that clockwise on screen.
@@ -168,26 +176,33 @@ bool Renderer::Init(const Options& options, std::string& error) {
   const auto* device = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
   Log::Info(std::string("Renderer: ") + (version ? version : "?") + " on " + (device ? device : "?"));
   const std::string vertex = std::string(Lighting::VertexLighting()) + kSurfaceVertex;
-  if (!surface_.Build(vertex.c_str(), Lighting::SurfaceFragment(), gles_, error)) return false;
-  const std::string shiny = std::string("#define SHINE\n") + Lighting::SurfaceFragment();
-  if (!shinySurface_.Build(vertex.c_str(), shiny.c_str(), gles_, error)) return false;
-  const ShaderProgram* surfaces[] = {&surface_, &shinySurface_};
+  for (int i = 0; i < kSurfaceCount; ++i) {
+    const std::string fragment = std::string(i & kShiny ? "#define SHINE\n" : "") +
+                                 (i & kSolid ? "#define SOLID\n" : "") + Lighting::SurfaceFragment();
+    if (!surfaces_[i].Build(vertex.c_str(), fragment.c_str(), gles_, error)) return false;
+  }
+  const ShaderProgram* surfaces[] = {&surfaces_[kPlain], &surfaces_[kShiny], &surfaces_[kSolid],
+                                     &surfaces_[kSolidShiny]};
   if (!lighting_.Init(surfaces, gles_, error)) return false;
   if (!points_.Build(kPointVertex, kPointFragment, gles_, error)) return false;
   const auto uniforms = [](const ShaderProgram& s) {
     return SurfaceUniforms{s.Uniform("uViewProj"), s.Uniform("uOutline"), s.Uniform("uViewport"),
                            s.Uniform("uTex")};
   };
-  su_ = uniforms(surface_);
-  shinySu_ = uniforms(shinySurface_);
+  for (int i = 0; i < kSurfaceCount; ++i) su_[i] = uniforms(surfaces_[i]);
   pointViewProj_ = points_.Uniform("uViewProj");
   pointScale_ = points_.Uniform("uPointScale");
+  pointTint_ = points_.Uniform("uTint");
 
   // Every mesh reads its copies' matrices, colours and switches from one
   // buffer; each batch points the per-instance slots at its own range.
   gl::GenBuffers(1, &instanceVbo_);
-  for (int i = 0; i < kPrimitiveMeshCount; ++i) {
-    const MeshData data = MeshData::Build(PrimitiveMesh(i));
+  for (int i = 0; i < 2 * kPrimitiveMeshCount; ++i) {
+    const auto mesh = PrimitiveMesh(i % kPrimitiveMeshCount);
+    const bool low = i >= kPrimitiveMeshCount;
+    if (low && !MeshData::HasLowDetail(mesh)) continue;
+    if (low) lowDetail_[int(mesh)] = true;
+    const MeshData data = MeshData::Build(mesh, low);
     for (const auto& v : data.vertices) meshRadius_[i] = std::max(meshRadius_[i], glm::length(v.position));
     meshes_[i].Upload(data);
     gl::BindVertexArray(meshes_[i].Vao());
@@ -279,6 +294,16 @@ bool Renderer::InView(const glm::mat4& model, float radius) const {
   return true;
 }
 
+int Renderer::DetailMesh(int mesh, const glm::mat4& model) const {
+  if (!lowDetail_[mesh]) return mesh;
+  const float scale = std::max(
+      {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+  const float depth = perspective_ ? glm::dot(glm::vec3(model[3]) - cameraPosition_, cameraForward_) : 1.0f;
+  if (depth <= 0) return mesh;
+  return meshRadius_[mesh] * scale * pixelsPerUnit_ < kLowDetailPixels * depth ? kPrimitiveMeshCount + mesh
+                                                                               : mesh;
+}
+
 unsigned Renderer::MaterialTextureId(const Material& m) {
   // Resolved once per material; looked up again only when its texture name changes.
   MaterialTexture& t = materialTextures_[&m];
@@ -290,8 +315,9 @@ unsigned Renderer::MaterialTextureId(const Material& m) {
 }
 
 void Renderer::AddMesh(const MeshRenderer& mr, const glm::mat4& model) {
-  const int mesh = std::clamp(int(mr.mesh), 0, kPrimitiveMeshCount - 1);
+  int mesh = std::clamp(int(mr.mesh), 0, kPrimitiveMeshCount - 1);
   if (!InView(model, meshRadius_[mesh])) return;
+  mesh = DetailMesh(mesh, model);
   const bool mirrored = Mirrored(model);
   // A second material paints a mesh's second part (a cube's top); one
   // material paints it all.
@@ -324,6 +350,9 @@ void Renderer::AddMeshPart(const MeshRenderer& mr, int mesh, const glm::mat4& mo
   }
   const glm::vec3 pos(model[3]);
   it.depth = glm::dot(pos - cameraPosition_, cameraForward_);
+  const float scale = std::max(
+      {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
+  it.backdrop = meshRadius_[mesh] * scale > kBackdropRadius;
   (it.inst.color.a < 0.999f ? blended_ : opaque_).push_back(it);
 }
 
@@ -462,7 +491,7 @@ void Renderer::AddDrawables() {
 }
 
 // A new batch of the item's draw state (instances counted in by the caller).
-Renderer::Batch Renderer::BatchOf(const Item& it, bool tile, bool shine) {
+Renderer::Batch Renderer::BatchOf(const Item& it, bool tile, bool shine, bool solid) {
   Batch b;
   b.mesh = it.mesh;
   b.part = it.part;
@@ -471,6 +500,7 @@ Renderer::Batch Renderer::BatchOf(const Item& it, bool tile, bool shine) {
   b.cull = tile;
   b.mirrored = it.mirrored;
   b.shine = shine;
+  b.solid = solid;
   return b;
 }
 
@@ -482,7 +512,7 @@ void Renderer::AppendBatches(const std::vector<Item>& items, std::vector<Batch>&
     if (!last || last->mesh != it.mesh || last->part != it.part || last->texture != it.texture ||
         last->tile != tile || last->mirrored != it.mirrored || last->shine != shine ||
         last->first + last->count != int(instances_.size())) {
-      out.push_back(BatchOf(it, tile, shine));
+      out.push_back(BatchOf(it, tile, shine, true));
       out.back().first = int(instances_.size());
       last = &out.back();
     }
@@ -534,7 +564,7 @@ void Renderer::AppendOrderedBatches(const std::vector<Item>& items, const glm::m
       if (overlaps(bounds, batchBounds_[j - firstBatch])) break;
     }
     if (target < 0) {
-      out.push_back(BatchOf(it, tile, shine));
+      out.push_back(BatchOf(it, tile, shine, false));
       batchBounds_.push_back(bounds);
       target = int(out.size() - 1);
     } else {
@@ -570,7 +600,7 @@ void Renderer::BuildOutlines() {
       Instance inst;
       inst.model = mr->MeshMatrix();
       inst.color = o->color;
-      const int mesh = std::clamp(int(mr->mesh), 0, kPrimitiveMeshCount - 1);
+      const int mesh = DetailMesh(std::clamp(int(mr->mesh), 0, kPrimitiveMeshCount - 1), inst.model);
       const bool mirrored = Mirrored(inst.model);
       Batch* last = outlineBatches_.size() > firstBatch ? &outlineBatches_.back() : nullptr;
       if (!last || last->mesh != mesh || last->mirrored != mirrored ||
@@ -580,6 +610,7 @@ void Renderer::BuildOutlines() {
         b.mesh = mesh;
         b.texture = textures_->White().id;
         b.mirrored = mirrored;
+        b.solid = true;
         outlineBatches_.push_back(b);
         outlineWidths_.push_back(o->width);
         last = &outlineBatches_.back();
@@ -590,19 +621,19 @@ void Renderer::BuildOutlines() {
   }
 }
 
-void Renderer::UseSurface(bool shine) {
-  const ShaderProgram& p = shine ? shinySurface_ : surface_;
+void Renderer::UseSurface(bool shine, bool solid) {
+  const ShaderProgram& p = surfaces_[SurfaceIndex(shine, solid)];
   if (state_.program == p.Id()) return;
   p.Use();
   state_.program = p.Id();
 }
 
 void Renderer::SetViewProj(const glm::mat4& viewProj) {
-  shinySurface_.Use();
-  gl::UniformMatrix4fv(shinySu_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  surface_.Use();
-  gl::UniformMatrix4fv(su_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  state_.program = surface_.Id();
+  for (int i = kSurfaceCount; i-- > 0;) {
+    surfaces_[i].Use();
+    gl::UniformMatrix4fv(su_[i].viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  }
+  state_.program = surfaces_[kPlain].Id();
 }
 
 void Renderer::UploadInstances() {
@@ -613,7 +644,7 @@ void Renderer::UploadInstances() {
 
 void Renderer::DrawBatches(std::span<const Batch> batches) {
   for (const Batch& b : batches) {
-    UseSurface(b.shine);
+    UseSurface(b.shine, b.solid);
     const GpuMesh& mesh = meshes_[b.mesh];
     if (state_.vao != mesh.Vao()) {
       gl::BindVertexArray(mesh.Vao());
@@ -671,13 +702,14 @@ void Renderer::DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj) {
   points_.Use();
   gl::UniformMatrix4fv(pointViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
   gl::Uniform1f(pointScale_, viewport_.y * proj[1][1] * 0.5f);
+  gl::Uniform4f(pointTint_, worldTint_.r, worldTint_.g, worldTint_.b, worldTint_.a);
   if (!gles_) gl::Enable(GL_PROGRAM_POINT_SIZE);  // always on in GL ES
   gl::BindVertexArray(particleVao_);
   state_.vao = particleVao_;
   StreamInto(particleVbo_, particleCapacity_, particleVerts_, GL_DYNAMIC_DRAW);
   gl::DrawArrays(GL_POINTS, 0, GLsizei(particleVerts_.size()));
-  surface_.Use();
-  state_.program = surface_.Id();
+  surfaces_[kPlain].Use();
+  state_.program = surfaces_[kPlain].Id();
 }
 
 void Renderer::DrawFrame() {
@@ -694,9 +726,6 @@ void Renderer::DrawFrame() {
     warnedScene_ = engine_.ActiveSceneName();
     Log::Info("Scene \"" + warnedScene_ + "\" has no camera: only the UI is drawn");
   }
-  const glm::vec4 bg = camera_ ? camera_->backgroundColor : glm::vec4(0, 0, 0, 1);
-  gl::ClearColor(bg.r, bg.g, bg.b, 1);
-  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   opaque_.clear();
   blended_.clear();
@@ -719,6 +748,8 @@ void Renderer::DrawFrame() {
     cameraRotation_ = glm::mat4_cast(ct.Rotation());
     proj = camera_->ProjectionMatrix();
     if (camera_->fogEnd > camera_->fogStart) drawDistance_ = camera_->fogEnd;
+    perspective_ = proj[2][3] != 0;
+    pixelsPerUnit_ = proj[1][1] * viewport_.y * 0.5f;
     viewProj = proj * camera_->ViewMatrix();
     // The view volume's planes (inside: dot(plane.xyz, p) + plane.w >= 0), unit normals.
     const glm::mat4 t = glm::transpose(viewProj);
@@ -732,13 +763,16 @@ void Renderer::DrawFrame() {
 
     if (!lit)
       for (Item& it : opaque_) it.inst.params.y = 0;
-    // Opaque parts by program, mesh, part, texture and winding, so copies share a draw.
+    // Opaque parts by program, mesh, part, texture and winding, so copies share a draw;
+    // backdrops last, and the copies of a draw near to far (see kBackdropRadius).
     std::stable_sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+      if (a.backdrop != b.backdrop) return b.backdrop;
       if (Shiny(a) != Shiny(b)) return Shiny(b);
       if (a.mesh != b.mesh) return a.mesh < b.mesh;
       if (a.part != b.part) return a.part < b.part;
       if (a.texture != b.texture) return a.texture < b.texture;
-      return a.mirrored < b.mirrored;
+      if (a.mirrored != b.mirrored) return a.mirrored < b.mirrored;
+      return a.depth < b.depth;
     });
     AppendBatches(opaque_, opaqueBatches_);
     BuildOutlines();
@@ -750,20 +784,27 @@ void Renderer::DrawFrame() {
     AppendOrderedBatches(blended_, viewProj, blendedBatches_);
   }
   CollectUi();
+  const glm::vec3 bg =
+      camera_ ? glm::mix(glm::vec3(camera_->backgroundColor), glm::vec3(worldTint_), worldTint_.a)
+              : glm::vec3(0);
+  gl::ClearColor(bg.r, bg.g, bg.b, 1);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   UploadInstances();
   gl::ActiveTexture(GL_TEXTURE0);
-  for (const auto& [program, u] : {std::pair{&shinySurface_, shinySu_}, std::pair{&surface_, su_}}) {
-    program->Use();
+  for (int i = kSurfaceCount; i-- > 0;) {
+    const SurfaceUniforms& u = su_[i];
+    surfaces_[i].Use();
     gl::Uniform1i(u.tex, 0);
     gl::Uniform2f(u.viewport, viewport_.x, viewport_.y);
     gl::Uniform1f(u.outline, 0);
   }
   state_ = DrawState{};
-  state_.program = surface_.Id();
+  state_.program = surfaces_[kPlain].Id();
   gl::FrontFace(kFrontFace);
   state_.frontFace = int(kFrontFace);
   if (camera_) {
     SetViewProj(viewProj);
+    lighting_.SetWorldTint(worldTint_);
     lighting_.ApplyScene(*camera_, lit ? light_ : nullptr);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
@@ -774,13 +815,13 @@ void Renderer::DrawFrame() {
     DrawBatches(opaqueBatches_);
     if (!outlineBatches_.empty()) {
       gl::CullFace(GL_FRONT);  // the back of a grown copy shows only as a rim
-      // Outlines are flat colour: the plain program only.
-      UseSurface(false);
+      // Outlines are flat colour: the plain solid program only.
+      UseSurface(false, true);
       for (size_t i = 0; i < outlineBatches_.size(); ++i) {
-        gl::Uniform1f(su_.outline, outlineWidths_[i]);
+        gl::Uniform1f(su_[kSolid].outline, outlineWidths_[i]);
         DrawBatches(std::span<const Batch>(&outlineBatches_[i], 1));
       }
-      gl::Uniform1f(su_.outline, 0);
+      gl::Uniform1f(su_[kSolid].outline, 0);
       gl::CullFace(GL_BACK);
     }
     if (lighting_.HasSky()) {
@@ -789,7 +830,7 @@ void Renderer::DrawFrame() {
       lighting_.DrawSky(viewProj);
       state_.cull = 0;
       state_.vao = 0;
-      state_.program = surface_.Id();
+      state_.program = surfaces_[kPlain].Id();
     }
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -984,16 +1025,40 @@ void Renderer::CollectUi() {
       AddUiText(*text, rect, canvasScale, ownScale, text == editing);
     }
   }
+  FoldWorldTint();
   // Painted in order; quads that share a picture and nothing between them covers share a draw.
   AppendOrderedBatches(uiQuads_, uiProjection_, uiBatches_);
   icons_.Trim(engine_.GetTime().frameCount);
+}
+
+void Renderer::FoldWorldTint() {
+  // A see-through plain quad over the whole window under the rest of the UI
+  // (a modal panel's dimming) costs a blended pass over every pixel; painted
+  // into the world's own pixels instead, it is one mix each.
+  worldTint_ = glm::vec4(0);
+  if (!camera_) return;
+  size_t folded = 0;
+  for (const Item& q : uiQuads_) {
+    const glm::mat4& m = q.inst.model;
+    const glm::vec2 half(m[0].x * 0.5f, m[1].y * 0.5f);
+    const bool covers = m[0].y == 0 && m[1].x == 0 && m[3].x - half.x <= 0 && m[3].y - half.y <= 0 &&
+                        m[3].x + half.x >= viewport_.x && m[3].y + half.y >= viewport_.y;
+    const float a = q.inst.color.a;
+    if (!covers || q.texture != textures_->White().id || q.inst.params.x < 360 || a < 0 || a >= 1) break;
+    // Over an earlier tint: mix(mix(c, t, ta), q, a) as one mix(c, t', ta').
+    const float total = 1 - (1 - worldTint_.a) * (1 - a);
+    const glm::vec3 rgb = glm::vec3(worldTint_) * worldTint_.a * (1 - a) + glm::vec3(q.inst.color) * a;
+    worldTint_ = total > 0 ? glm::vec4(rgb / total, total) : glm::vec4(0);
+    ++folded;
+  }
+  uiQuads_.erase(uiQuads_.begin(), uiQuads_.begin() + long(folded));
 }
 
 void Renderer::DrawUi() {
   if (uiBatches_.empty()) return;
   lighting_.ApplyOverlay();
   SetViewProj(uiProjection_);
-  gl::Uniform1f(su_.outline, 0);
+  gl::Uniform1f(su_[kPlain].outline, 0);
   gl::Disable(GL_DEPTH_TEST);
   gl::Enable(GL_BLEND);
   gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

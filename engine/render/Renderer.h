@@ -84,6 +84,7 @@ class Renderer : public EngineSystem {
     int part = -1;  // the whole mesh, or the part of one material slot
     float depth = 0;
     Kind kind = Kind::Mesh;
+    bool backdrop = false;  // an opaque part far bigger than what stands on it (road, ground)
     bool mirrored = false;  // turns its triangles inside out
   };
   // Consecutive instances drawn in one call with the same state.
@@ -95,6 +96,7 @@ class Renderer : public EngineSystem {
     bool cull = true;  // sprites and labels read from both sides
     bool mirrored = false;
     bool shine = false;  // drawn by the surface program with the highlight
+    bool solid = false;  // opaque: drawn by a program without discard
   };
   struct ParticleVertex {
     glm::vec3 position;
@@ -134,8 +136,10 @@ class Renderer : public EngineSystem {
   // How much of a world label whose quad has this model matrix shows beside the HUD (0..1).
   [[nodiscard]] float HudClearance(const glm::mat4& model);
   [[nodiscard]] bool InView(const glm::mat4& model, float radius) const;
+  // The mesh a copy is drawn with: its low-detail variant where it stands small on screen.
+  [[nodiscard]] int DetailMesh(int mesh, const glm::mat4& model) const;
   [[nodiscard]] unsigned MaterialTextureId(const Material& m);
-  static Batch BatchOf(const Item& it, bool tile, bool shine);
+  static Batch BatchOf(const Item& it, bool tile, bool shine, bool solid);
   // Appends items (in the given order) as batches of neighbours that share state.
   void AppendBatches(const std::vector<Item>& items, std::vector<Batch>& out);
   // Parts painted in the given order (see-through ones far to near, the UI),
@@ -145,12 +149,14 @@ class Renderer : public EngineSystem {
   [[nodiscard]] glm::vec4 ScreenBounds(const Item& item, const glm::mat4& viewProj) const;
   void BuildOutlines();
   void UploadInstances();
-  // Into both surface programs; leaves the plain one in use.
+  // Into every surface program; leaves the plain one in use.
   void SetViewProj(const glm::mat4& viewProj);
-  void UseSurface(bool shine);
+  void UseSurface(bool shine, bool solid);
   void DrawBatches(std::span<const Batch> batches);
   void DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj);
   void CollectUi();
+  // Takes the UI's leading see-through full-window quads into worldTint_.
+  void FoldWorldTint();
   void DrawUi();
   void AddUiImage(const Image& image, glm::vec4 rect, float canvasScale);
   // An "icon:NAME" picture: the glyph, square and centred in rect, or its word.
@@ -176,14 +182,23 @@ class Renderer : public EngineSystem {
   float hudMargin_ = 0;
   glm::mat4 hudViewProj_{1};
   uint64_t hudFrame_ = ~uint64_t(0);
-  // The surface program without and with the _Shine highlight (see Lighting).
-  ShaderProgram surface_, shinySurface_;
+  // The surface program without and with the _Shine highlight (see Lighting),
+  // each also built without discard for opaque parts: a software rasteriser
+  // tests depth before shading only where a program never discards, so
+  // hidden pixels of solid parts then cost nothing.
+  enum Surface { kPlain, kShiny, kSolid, kSolidShiny, kSurfaceCount };
+  static constexpr int SurfaceIndex(bool shine, bool solid) {
+    return (shine ? kShiny : kPlain) | (solid ? kSolid : 0);
+  }
+  ShaderProgram surfaces_[kSurfaceCount];
   ShaderProgram points_;
   Lighting lighting_;
-  SurfaceUniforms su_{}, shinySu_{};
-  int pointViewProj_ = -1, pointScale_ = -1;
-  GpuMesh meshes_[kPrimitiveMeshCount];
-  float meshRadius_[kPrimitiveMeshCount] = {};  // bounding sphere about the origin, local units
+  SurfaceUniforms su_[kSurfaceCount]{};
+  int pointViewProj_ = -1, pointScale_ = -1, pointTint_ = -1;
+  // The built-in meshes, then their low-detail variants (kPrimitiveMeshCount + mesh).
+  GpuMesh meshes_[2 * kPrimitiveMeshCount];
+  float meshRadius_[2 * kPrimitiveMeshCount] = {};  // bounding sphere about the origin, local units
+  bool lowDetail_[kPrimitiveMeshCount] = {};
   unsigned particleVao_ = 0, particleVbo_ = 0;
   size_t particleCapacity_ = 0;
   unsigned instanceVbo_ = 0;
@@ -200,7 +215,9 @@ class Renderer : public EngineSystem {
   const Light* light_ = nullptr;
   glm::mat4 cameraRotation_{1};
   glm::vec3 cameraPosition_{0}, cameraForward_{0, 0, 1};
-  float drawDistance_ = 0;  // along the view, from the fog's end
+  float drawDistance_ = 0;   // along the view, from the fog's end
+  float pixelsPerUnit_ = 0;  // on screen, of a length one unit ahead of a perspective camera
+  bool perspective_ = true;
   glm::vec4 frustum_[6]{};
   glm::vec2 viewport_{1};
   std::vector<Item> opaque_;
@@ -216,6 +233,7 @@ class Renderer : public EngineSystem {
   std::vector<const ParticleEffect*> effects_;
   std::vector<ParticleVertex> particleVerts_;
   glm::mat4 uiProjection_{1};
+  glm::vec4 worldTint_{0};  // see FoldWorldTint
   std::string warnedScene_;
 };
 

@@ -10,7 +10,8 @@
 // mesh (for the flat ones: along their one normal; a closed shape that is not
 // convex is wound one way throughout and encloses a positive volume), the
 // closed shapes must have no holes, and the rounder meshes must fill the size
-// of the one they replace.
+// of the one they replace. The low-detail variants keep all of that with
+// well under half the corners.
 TEST(MeshData, EveryTriangleFacesOutward) {
   struct Case {
     eng::PrimitiveMesh mesh;
@@ -33,46 +34,51 @@ TEST(MeshData, EveryTriangleFacesOutward) {
       {eng::PrimitiveMesh::Gear, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, false},
       {eng::PrimitiveMesh::Housing, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mesh " << int(c.mesh));
-    const eng::MeshData m = eng::MeshData::Build(c.mesh);
-    ASSERT_FALSE(m.indices.empty());
-    ASSERT_EQ(m.indices.size() % 3, 0u);
-    glm::vec3 lo(1e9f), hi(-1e9f);
-    for (const auto& v : m.vertices) {
-      lo = glm::min(lo, v.position);
-      hi = glm::max(hi, v.position);
-      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-    }
-    EXPECT_LT(glm::length(lo - c.min), 1e-4f);
-    EXPECT_LT(glm::length(hi - c.max), 1e-4f);
+  for (const Case& c : cases)
+    for (const bool low : {false, true}) {
+      if (low && !eng::MeshData::HasLowDetail(c.mesh)) continue;
+      SCOPED_TRACE(testing::Message() << "mesh " << int(c.mesh) << (low ? " low detail" : ""));
+      const eng::MeshData m = eng::MeshData::Build(c.mesh, low);
+      if (low) {
+        EXPECT_LT(m.vertices.size() * 2, eng::MeshData::Build(c.mesh).vertices.size()) << "not cheaper";
+      }
+      ASSERT_FALSE(m.indices.empty());
+      ASSERT_EQ(m.indices.size() % 3, 0u);
+      glm::vec3 lo(1e9f), hi(-1e9f);
+      for (const auto& v : m.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+      }
+      EXPECT_LT(glm::length(lo - c.min), 1e-4f);
+      EXPECT_LT(glm::length(hi - c.max), 1e-4f);
 
-    std::map<std::array<float, 6>, int> edges;  // directed edges by position, for the hole check
-    float volume = 0;                           // signed: positive when the triangles face out
-    for (size_t i = 0; i < m.indices.size(); i += 3) {
-      const glm::vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
-                      d = m.vertices[m.indices[i + 2]].position;
-      const glm::vec3 n = glm::cross(b - a, d - a);
-      const glm::vec3 centroid = (a + b + d) / 3.0f;
-      volume += glm::dot(a, glm::cross(b, d)) / 6;
-      const glm::vec3 outward = c.closed ? centroid : m.vertices[m.indices[i]].normal;
-      if (c.convex) {
-        ASSERT_GT(glm::dot(n, outward), 0) << "triangle " << i / 3 << " faces inward";
+      std::map<std::array<float, 6>, int> edges;  // directed edges by position, for the hole check
+      float volume = 0;                           // signed: positive when the triangles face out
+      for (size_t i = 0; i < m.indices.size(); i += 3) {
+        const glm::vec3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                        d = m.vertices[m.indices[i + 2]].position;
+        const glm::vec3 n = glm::cross(b - a, d - a);
+        const glm::vec3 centroid = (a + b + d) / 3.0f;
+        volume += glm::dot(a, glm::cross(b, d)) / 6;
+        const glm::vec3 outward = c.closed ? centroid : m.vertices[m.indices[i]].normal;
+        if (c.convex) {
+          ASSERT_GT(glm::dot(n, outward), 0) << "triangle " << i / 3 << " faces inward";
+        }
+        const glm::vec3 corner[3] = {a, b, d};
+        for (int k = 0; k < 3; ++k) {
+          const glm::vec3 p = corner[k], q = corner[(k + 1) % 3];
+          ++edges[{p.x, p.y, p.z, q.x, q.y, q.z}];
+        }
       }
-      const glm::vec3 corner[3] = {a, b, d};
-      for (int k = 0; k < 3; ++k) {
-        const glm::vec3 p = corner[k], q = corner[(k + 1) % 3];
-        ++edges[{p.x, p.y, p.z, q.x, q.y, q.z}];
+      if (!c.closed) continue;
+      // Closed and consistently wound: each edge is met once in each direction.
+      for (const auto& [e, count] : edges) {
+        const auto back = edges.find({e[3], e[4], e[5], e[0], e[1], e[2]});
+        ASSERT_TRUE(back != edges.end() && back->second == count) << "open or inconsistent edge";
       }
+      EXPECT_GT(volume, 0) << "wound inside out";
     }
-    if (!c.closed) continue;
-    // Closed and consistently wound: each edge is met once in each direction.
-    for (const auto& [e, count] : edges) {
-      const auto back = edges.find({e[3], e[4], e[5], e[0], e[1], e[2]});
-      ASSERT_TRUE(back != edges.end() && back->second == count) << "open or inconsistent edge";
-    }
-    EXPECT_GT(volume, 0) << "wound inside out";
-  }
 }
 
 // A gate's code paints material slot 0 good or bad; that must be the see-through
