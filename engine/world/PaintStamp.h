@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -30,6 +31,9 @@ class PaintStamp : public Component {
  private:
   void PaintBody(Collider* other);
   std::vector<PaintableSurface*> surfaces_;  // reused: a contact step allocates nothing
+  // Whose surfaces those are, at which hierarchy version.
+  const GameObject* surfacesOf_ = nullptr;
+  uint64_t surfacesAt_ = ~0ull;
 };
 
 }  // namespace eng

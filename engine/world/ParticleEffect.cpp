@@ -53,17 +53,18 @@ void ParticleEffect::Emit() {
   it->alive = true;
 }
 
-void ParticleEffect::Collide(PhysicsWorld& world, size_t i, glm::vec3 from) {
+bool ParticleEffect::Collide(PhysicsWorld& world, size_t i, glm::vec3 from) {
   const glm::vec3 step = particles_[i].position - from;
   const float length = glm::length(step);
   RaycastHit hit;
-  if (length <= 0 || !world.Raycast(from, step, length, hit)) return;
+  if (length <= 0 || !world.Raycast(from, step, length, hit)) return false;
   GameObject* other = hit.gameObject();
-  if (!other || other == gameObject()) return;
+  if (!other || other == gameObject()) return false;
   // The slot is free before the handler runs, so a Play from it can reuse it.
   particles_[i].alive = false;
   particles_[i].position = hit.point;
   onParticleCollision.Raise(other, hit.point);
+  return true;
 }
 
 void ParticleEffect::Play() {
@@ -85,6 +86,12 @@ void ParticleEffect::Update() {
   const float dt = GetEngine().GetTime().deltaTime;
   const float life = std::max(lifetime, 1e-3f);
   PhysicsWorld* world = collision ? PhysicsWorld::For(GetEngine()) : nullptr;
+  // The same for every particle of the frame: worked out once, and kept in
+  // locals the particle writes cannot alias.
+  float fall = gravity * dt;
+  bool damped = drag > 0;
+  float damping = damped ? std::exp(-drag * dt) : 1.0f;
+  float alpha = startColor.a;
   // By index over the count at the start: a collision handler may emit.
   const size_t n = particles_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -95,12 +102,18 @@ void ParticleEffect::Update() {
       p.alive = false;
       continue;
     }
-    p.velocity.y -= gravity * dt;
-    if (drag > 0) p.velocity *= std::exp(-drag * dt);
+    p.velocity.y -= fall;
+    if (damped) p.velocity *= damping;
     const glm::vec3 from = p.position;
     p.position += p.velocity * dt;
-    p.color = glm::vec4(p.tint, startColor.a * (1 - p.age / life));
-    if (world) Collide(*world, i, from);
+    p.color = glm::vec4(p.tint, alpha * (1 - p.age / life));
+    // A collision handler may change the looks for the particles after this one.
+    if (world && Collide(*world, i, from)) {
+      fall = gravity * dt;
+      damped = drag > 0;
+      damping = damped ? std::exp(-drag * dt) : 1.0f;
+      alpha = startColor.a;
+    }
   }
   if (!emitting_) return;
   // More than count in one frame could not find a free slot anyway.

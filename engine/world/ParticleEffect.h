@@ -89,8 +89,9 @@ class ParticleEffect : public Component {
 
  private:
   void Emit();
-  // Ends particle i where its step from `from` met another object's collider.
-  void Collide(PhysicsWorld& world, size_t i, glm::vec3 from);
+  // Ends particle i where its step from `from` met another object's collider;
+  // true when it did (and the handlers ran).
+  bool Collide(PhysicsWorld& world, size_t i, glm::vec3 from);
   [[nodiscard]] float Random01();
 
   std::vector<Particle> particles_;
