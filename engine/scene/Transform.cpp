@@ -24,15 +24,16 @@ float Wrap360(float deg) {
 Transform::Transform(GameObject* owner)
     : owner_(owner), changed_(owner ? owner->GetEngine().PoseEpoch() : 0) {}
 
-void Transform::MarkChanged() {
-  const uint64_t epoch = owner_ ? owner_->GetEngine().PoseEpoch() : 0;
+void Transform::MarkChanged() { MarkChanged(owner_ ? owner_->GetEngine().PoseEpoch() : 0); }
+
+void Transform::MarkChanged(uint64_t epoch) {
   // A subtree marked in this epoch and not read since is marked all through:
   // a child's matrix is only made after its parent's.
   if (!worldValid_ && changed_ == epoch) return;
   worldValid_ = false;
   changed_ = epoch;
   if (owner_)
-    for (GameObject* ch : owner_->Children()) ch->GetTransform().MarkChanged();
+    for (GameObject* ch : owner_->Children()) ch->GetTransform().MarkChanged(epoch);
 }
 
 glm::quat Transform::LookRotation(glm::vec3 direction, glm::vec3 up) {

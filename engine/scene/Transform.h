@@ -66,6 +66,7 @@ class Transform {
   // Marks the world pose changed, this object's and its subtree's (also for
   // the hierarchy's own edits: a new parent, or none).
   void MarkChanged();
+  void MarkChanged(uint64_t epoch);
   template <class T>
   void Write(T& field, const T& value) {
     if (std::memcmp(&field, &value, sizeof(T)) == 0) return;

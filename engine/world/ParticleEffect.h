@@ -95,6 +95,7 @@ class ParticleEffect : public Component {
   [[nodiscard]] float Random01();
 
   std::vector<Particle> particles_;
+  size_t firstFree_ = 0;  // every slot before it is alive
   bool emitting_ = false;
   float emitDebt_ = 0;  // particles owed by a looping effect
   // Own generator: effects must not shift the game's seeded random sequence.
