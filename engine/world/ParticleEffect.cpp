@@ -109,7 +109,7 @@ void ParticleEffect::Update() {
     p.velocity.y -= fall;
     if (damped) p.velocity *= damping;
     p.position += p.velocity * dt;
-    p.color = glm::vec4(p.tint, alpha * (1 - p.age / life));
+    p.color.a = alpha * (1 - p.age / life);  // the colour itself is the tint, set at the emit
     return true;
   };
   // By index over the count at the start: a collision handler may emit.
