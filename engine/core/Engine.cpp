@@ -68,6 +68,7 @@ void Engine::DiscardBuilt(GameObject* root) {
   else
     std::erase(roots_, root);
   root->parent_ = nullptr;
+  root->transform_.MarkChanged();
   Forget(root);
   Reap();
 }
@@ -419,6 +420,7 @@ void Engine::Forget(GameObject* go) {
   go->forgotten_ = true;
   for (auto* ch : go->children_) {
     ch->parent_ = nullptr;
+    ch->transform_.MarkChanged();
     Forget(ch);
   }
   go->children_.clear();
@@ -476,6 +478,7 @@ void Engine::DestroyNow(GameObject* go, bool detach) {
   else if (detach)
     std::erase(roots_, go);
   go->parent_ = nullptr;
+  go->transform_.MarkChanged();
   Forget(go);
 }
 

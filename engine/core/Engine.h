@@ -151,6 +151,11 @@ class Engine {
   // scene's shape (the UI draw order) rebuild when it moves.
   [[nodiscard]] uint64_t HierarchyVersion() const { return hierarchyVersion_; }
   void Touch() { ++hierarchyVersion_; }
+  // Transforms stamp their changes with the current pose epoch. A per-frame
+  // reader calls MarkPoses before it looks and keeps what it returned: an
+  // object changed since then has a ChangeStamp above it.
+  [[nodiscard]] uint64_t PoseEpoch() const { return poseEpoch_; }
+  uint64_t MarkPoses() { return poseEpoch_++; }
 
   void AddSystem(EngineSystem* s) { systems_.push_back(s); }
   void RemoveSystem(EngineSystem* s);
@@ -226,6 +231,7 @@ class Engine {
   uint64_t nextComponentSeq_ = 1;
   uint64_t nextObjectSeq_ = 1;
   uint64_t hierarchyVersion_ = 0;
+  uint64_t poseEpoch_ = 1;  // above the mark of a reader that never looked (0)
   // Tagged objects ("Untagged" ones aside), creation order.
   std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
   std::map<std::string, std::vector<Component*>, std::less<>> listed_;

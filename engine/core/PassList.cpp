@@ -10,6 +10,9 @@ std::vector<PassList::Entry>::iterator PassList::Lower(uint64_t seq) {
 }
 
 void PassList::Add(uint64_t seq, Component* c) {
+  // Holes count toward the size: sweep them rather than grow past the most
+  // this list ever held at once (a steady frame must not allocate).
+  if (items_.size() == items_.capacity() && holeCount_ > 0 && depth_ == 0) Sweep();
   // Scene loads enable in creation order: almost always an append.
   if (items_.empty() || items_.back().seq < seq) {
     items_.push_back({seq, c});
@@ -17,7 +20,8 @@ void PassList::Add(uint64_t seq, Component* c) {
   }
   auto it = Lower(seq);
   if (it != items_.end() && it->seq == seq) {
-    it->c = c;  // its own hole from earlier in this pass
+    if (!it->c && holeCount_ > 0) --holeCount_;
+    it->c = c;  // its own hole from earlier
     return;
   }
   const size_t pos = size_t(it - items_.begin());
@@ -27,18 +31,20 @@ void PassList::Add(uint64_t seq, Component* c) {
 
 void PassList::Remove(uint64_t seq) {
   auto it = Lower(seq);
-  if (it == items_.end() || it->seq != seq) return;
-  if (depth_ > 0) {
-    it->c = nullptr;
-    holes_ = true;
-  } else {
-    items_.erase(it);
-  }
+  if (it == items_.end() || it->seq != seq || !it->c) return;
+  // A hole rather than an erase: switching off a subtree of k components in a
+  // list of n would move the list k times. Swept by the next pass, or here
+  // once a quarter of the list is holes.
+  it->c = nullptr;
+  holes_ = true;
+  ++holeCount_;
+  if (depth_ == 0 && holeCount_ * 4 > items_.size()) Sweep();
 }
 
 void PassList::Sweep() {
   std::erase_if(items_, [](const Entry& e) { return e.c == nullptr; });
   holes_ = false;
+  holeCount_ = 0;
 }
 
 }  // namespace eng

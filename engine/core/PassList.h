@@ -29,7 +29,11 @@ class PassList {
     if (depth_ == 0 && holes_) Sweep();
   }
   [[nodiscard]] size_t Size() const { return items_.size(); }
-  void Clear() { items_.clear(); }
+  void Clear() {
+    items_.clear();
+    holes_ = false;
+    holeCount_ = 0;
+  }
 
  private:
   struct Entry {
@@ -43,6 +47,7 @@ class PassList {
   size_t cursor_ = 0;  // the entry the running pass is at
   int depth_ = 0;
   bool holes_ = false;
+  size_t holeCount_ = 0;
 };
 
 }  // namespace eng

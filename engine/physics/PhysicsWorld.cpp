@@ -491,17 +491,44 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
   h.bodyObject = body ? body->gameObject() : nullptr;
 }
 
+bool PhysicsWorld::Unmoved(uint32_t slot, uint64_t since) const {
+  const Hot& h = hot_[slot];
+  // Off or inactive stays so: switching needs a hierarchy change.
+  if (!(h.flags & kLive)) return true;
+  if (h.object->GetTransform().ChangeStamp() > since) return false;
+  const Collider* c = slots_[slot].collider;
+  const Proxy::Form& f = proxies_[slot].form;
+  const uint32_t flags =
+      kLive | (c->isTrigger ? kTrigger : 0) | (h.body && !h.body->isKinematic ? kDynamic : 0);
+  return h.flags == flags && Same(f.center, c->center) &&
+         Same(glm::value_ptr(f.extent), c->extent_, c->extentCount_);
+}
+
 void PhysicsWorld::RefreshProxies() {
-  bodyIndex_.clear();
-  for (Rigidbody* b : bodies_) bodyIndex_.emplace_back(b->gameObject(), b);
-  std::sort(bodyIndex_.begin(), bodyIndex_.end());
+  // With nothing registered, made, freed, switched or re-parented since the
+  // last refresh, a collider whose object did not move keeps its proxy: static
+  // scenery costs a look at its stamp.
+  const bool sameShape = proxyVersion_ == version_ && proxyHierarchy_ == engine_.HierarchyVersion();
+  const uint64_t since = poseMark_;
+  poseMark_ = engine_.MarkPoses();
+  if (!sameShape) {
+    bodyIndex_.clear();
+    for (Rigidbody* b : bodies_) bodyIndex_.emplace_back(b->gameObject(), b);
+    std::sort(bodyIndex_.begin(), bodyIndex_.end());
+  }
   // In slot order, not sweep order: the world's own arrays then stream, and
   // the colliders mostly sit on the heap in the order they registered.
-  for (uint32_t slot = 0; slot < slots_.size(); ++slot)
-    if (slots_[slot].collider) RefreshProxy(slot);
+  for (uint32_t slot = 0; slot < slots_.size(); ++slot) {
+    if (!slots_[slot].collider) continue;
+    if (sameShape && Unmoved(slot, since))
+      slots_[slot].checkedAt = calls_;
+    else
+      RefreshProxy(slot);
+  }
   proxyFrame_ = engine_.GetTime().frameCount;
   proxyStep_ = steps_;
   proxyVersion_ = version_;
+  proxyHierarchy_ = engine_.HierarchyVersion();
   ++refreshes_;
 }
 

@@ -152,6 +152,8 @@ class PhysicsWorld : public EngineSystem {
 
   void RefreshProxies();
   void RefreshProxy(uint32_t slot);
+  // The slot's proxy is as a refresh would make it (its object has not moved since the mark).
+  [[nodiscard]] bool Unmoved(uint32_t slot, uint64_t since) const;
   [[nodiscard]] Rigidbody* BodyAbove(const GameObject* go) const;
   void SortSweep();
   void FillLanes();
@@ -242,6 +244,8 @@ class PhysicsWorld : public EngineSystem {
   uint64_t calls_ = 0;  // contact handlers called so far
   // What the proxies were last refreshed at, and which refresh the query tree is for.
   uint64_t proxyFrame_ = ~0ull, proxyStep_ = ~0ull, proxyVersion_ = ~0ull;
+  uint64_t proxyHierarchy_ = ~0ull;  // the engine's hierarchy version then
+  uint64_t poseMark_ = 0;            // the engine's pose mark then
   uint64_t refreshes_ = 0;
   uint64_t treeRefresh_ = ~0ull;
   uint64_t treeVersion_ = ~0ull;  // the registrations the tree was built from

@@ -99,6 +99,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   else
     std::erase(engine_.roots_, this);
   parent_ = parent;
+  transform_.MarkChanged();
   if (parent_)
     parent_->children_.push_back(this);
   else

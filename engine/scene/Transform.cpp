@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 
 namespace eng {
@@ -19,6 +20,21 @@ float Wrap360(float deg) {
   return r;
 }
 }  // namespace
+
+Transform::Transform(GameObject* owner)
+    : owner_(owner), changed_(owner ? owner->GetEngine().PoseEpoch() : 0) {}
+
+void Transform::MarkChanged() { MarkChanged(owner_ ? owner_->GetEngine().PoseEpoch() : 0); }
+
+void Transform::MarkChanged(uint64_t epoch) {
+  // A subtree marked in this epoch and not read since is marked all through:
+  // a child's matrix is only made after its parent's.
+  if (!worldValid_ && changed_ == epoch) return;
+  worldValid_ = false;
+  changed_ = epoch;
+  if (owner_)
+    for (GameObject* ch : owner_->Children()) ch->GetTransform().MarkChanged(epoch);
+}
 
 glm::quat Transform::LookRotation(glm::vec3 direction, glm::vec3 up) {
   const float len = glm::length(direction);
@@ -75,8 +91,12 @@ glm::mat4 Transform::LocalMatrix() const {
 }
 
 glm::mat4 Transform::WorldMatrix() const {
-  const Transform* p = ParentOf(*this);
-  return p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+  if (!worldValid_) {
+    const Transform* p = ParentOf(*this);
+    world_ = p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    worldValid_ = true;
+  }
+  return world_;
 }
 
 glm::vec3 Transform::Position() const {
@@ -86,7 +106,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(glm::vec3 world) {
   const Transform* p = ParentOf(*this);
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::Rotation() const {
@@ -96,7 +116,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(glm::quat q) {
   const Transform* p = ParentOf(*this);
-  localRotation_ = glm::normalize(p ? glm::inverse(p->Rotation()) * q : q);
+  Write(localRotation_, glm::normalize(p ? glm::inverse(p->Rotation()) * q : q));
 }
 
 glm::vec3 Transform::LossyScale() const {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -9,20 +11,30 @@ class GameObject;
 // Position, rotation and scale of a scene object, local to its parent.
 // Euler angles are degrees (x = pitch, y = yaw, z = roll), applied roll, then
 // pitch, then yaw; read back each in [0, 360).
+//
+// The world matrix is kept until the pose changes. A write that changes a
+// value (bit for bit: writing the same pose each frame changes nothing) marks
+// the object and its subtree with the engine's current pose epoch; per-frame
+// readers keep the epoch they last looked at (Engine::MarkPoses) and skip the
+// objects whose ChangeStamp is not newer.
 class Transform {
  public:
-  explicit Transform(GameObject* owner) : owner_(owner) {}
+  explicit Transform(GameObject* owner);
 
   [[nodiscard]] GameObject* Owner() const { return owner_; }
 
   [[nodiscard]] glm::vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(glm::vec3 p) { Write(localPosition_, p); }
   [[nodiscard]] glm::quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(glm::quat q) { Write(localRotation_, glm::normalize(q)); }
   [[nodiscard]] glm::vec3 LocalEulerAngles() const { return ToEuler(localRotation_); }
-  void SetLocalEulerAngles(glm::vec3 e) { localRotation_ = FromEuler(e); }
+  void SetLocalEulerAngles(glm::vec3 e) { Write(localRotation_, FromEuler(e)); }
   [[nodiscard]] glm::vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+  void SetLocalScale(glm::vec3 s) { Write(localScale_, s); }
+
+  // The pose epoch at which the world pose last changed (its own write, an
+  // ancestor's, or a new parent); newer than any epoch handed out before.
+  [[nodiscard]] uint64_t ChangeStamp() const { return changed_; }
 
   [[nodiscard]] glm::vec3 Position() const;
   void SetPosition(glm::vec3 p);
@@ -49,10 +61,26 @@ class Transform {
   [[nodiscard]] static glm::vec3 ToEuler(glm::quat q);
 
  private:
+  friend class Engine;
+  friend class GameObject;
+  // Marks the world pose changed, this object's and its subtree's (also for
+  // the hierarchy's own edits: a new parent, or none).
+  void MarkChanged();
+  void MarkChanged(uint64_t epoch);
+  template <class T>
+  void Write(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    field = value;
+    MarkChanged();
+  }
+
   GameObject* owner_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1.0f};
+  mutable bool worldValid_ = false;
+  uint64_t changed_;
+  mutable glm::mat4 world_{1.0f};
 };
 
 }  // namespace eng

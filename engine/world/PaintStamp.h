@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -31,6 +32,9 @@ class PaintStamp : public Component {
   void PaintBody(Collider* other);
   // Reused, and pooled: the first contact of a stamp woken in play takes no heap block.
   std::vector<PaintableSurface*, PoolAllocator<PaintableSurface*>> surfaces_;
+  // Whose surfaces those are, at which hierarchy version.
+  const GameObject* surfacesOf_ = nullptr;
+  uint64_t surfacesAt_ = ~0ull;
 };
 
 }  // namespace eng

@@ -27,7 +27,9 @@ size_t ParticleEffect::AliveCount() const {
 }
 
 void ParticleEffect::Emit() {
-  auto it = std::find_if(particles_.begin(), particles_.end(), [](const Particle& p) { return !p.alive; });
+  // The first free slot, as a scan from the start would find it.
+  auto it = std::find_if(particles_.begin() + long(firstFree_), particles_.end(),
+                         [](const Particle& p) { return !p.alive; });
   if (it == particles_.end()) {
     // Slots grow only up to count; a full effect drops the new particle.
     if (particles_.size() >= size_t(std::max(0, count))) return;
@@ -51,19 +53,22 @@ void ParticleEffect::Emit() {
   it->color = glm::vec4(it->tint, startColor.a);
   it->age = 0;
   it->alive = true;
+  firstFree_ = size_t(it - particles_.begin()) + 1;
 }
 
-void ParticleEffect::Collide(PhysicsWorld& world, size_t i, glm::vec3 from) {
+bool ParticleEffect::Collide(PhysicsWorld& world, size_t i, glm::vec3 from) {
   const glm::vec3 step = particles_[i].position - from;
   const float length = glm::length(step);
   RaycastHit hit;
-  if (length <= 0 || !world.Raycast(from, step, length, hit)) return;
+  if (length <= 0 || !world.Raycast(from, step, length, hit)) return false;
   GameObject* other = hit.gameObject();
-  if (!other || other == gameObject()) return;
+  if (!other || other == gameObject()) return false;
   // The slot is free before the handler runs, so a Play from it can reuse it.
   particles_[i].alive = false;
+  firstFree_ = std::min(firstFree_, i);
   particles_[i].position = hit.point;
   onParticleCollision.Raise(other, hit.point);
+  return true;
 }
 
 void ParticleEffect::Play() {
@@ -79,28 +84,52 @@ void ParticleEffect::Stop() { emitting_ = false; }
 void ParticleEffect::Clear() {
   emitting_ = false;
   for (Particle& p : particles_) p.alive = false;
+  firstFree_ = 0;
 }
 
 void ParticleEffect::Update() {
   const float dt = GetEngine().GetTime().deltaTime;
   const float life = std::max(lifetime, 1e-3f);
   PhysicsWorld* world = collision ? PhysicsWorld::For(GetEngine()) : nullptr;
-  // By index over the count at the start: a collision handler may emit.
-  const size_t n = particles_.size();
-  for (size_t i = 0; i < n; ++i) {
+  // The same for every particle of the frame: worked out once, and kept in
+  // locals the particle writes cannot alias.
+  float fall = gravity * dt;
+  bool damped = drag > 0;
+  float damping = damped ? std::exp(-drag * dt) : 1.0f;
+  float alpha = startColor.a;
+  // One frame of flight; false when its life ran out.
+  const auto fly = [&](size_t i) {
     Particle& p = particles_[i];
-    if (!p.alive) continue;
     p.age += dt;
     if (p.age >= life) {
       p.alive = false;
-      continue;
+      firstFree_ = std::min(firstFree_, i);
+      return false;
     }
-    p.velocity.y -= gravity * dt;
-    if (drag > 0) p.velocity *= std::exp(-drag * dt);
-    const glm::vec3 from = p.position;
+    p.velocity.y -= fall;
+    if (damped) p.velocity *= damping;
     p.position += p.velocity * dt;
-    p.color = glm::vec4(p.tint, startColor.a * (1 - p.age / life));
-    if (world) Collide(*world, i, from);
+    p.color.a = alpha * (1 - p.age / life);  // the colour itself is the tint, set at the emit
+    return true;
+  };
+  // By index over the count at the start: a collision handler may emit.
+  const size_t n = particles_.size();
+  if (!world) {
+    // Nothing calls out of the loop: it runs on the locals alone.
+    for (size_t i = 0; i < n; ++i)
+      if (particles_[i].alive) fly(i);
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      if (!particles_[i].alive) continue;
+      const glm::vec3 from = particles_[i].position;
+      // A collision handler may change the looks for the particles after this one.
+      if (fly(i) && Collide(*world, i, from)) {
+        fall = gravity * dt;
+        damped = drag > 0;
+        damping = damped ? std::exp(-drag * dt) : 1.0f;
+        alpha = startColor.a;
+      }
+    }
   }
   if (!emitting_) return;
   // More than count in one frame could not find a free slot anyway.

@@ -95,11 +95,13 @@ class ParticleEffect : public Component {
 
  private:
   void Emit();
-  // Ends particle i where its step from `from` met another object's collider.
-  void Collide(PhysicsWorld& world, size_t i, glm::vec3 from);
+  // Ends particle i where its step from `from` met another object's collider;
+  // true when it did (and the handlers ran).
+  bool Collide(PhysicsWorld& world, size_t i, glm::vec3 from);
   [[nodiscard]] float Random01();
 
   ParticleList particles_;
+  size_t firstFree_ = 0;  // every slot before it is alive
   bool emitting_ = false;
   float emitDebt_ = 0;  // particles owed by a looping effect
   // Own generator: effects must not shift the game's seeded random sequence.

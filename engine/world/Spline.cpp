@@ -21,6 +21,7 @@ void Spline::Rebuild() const {
   builtPoints_ = points;
   builtClosed_ = closed;
   built_ = true;
+  ++builds_;
   segments_.clear();
   sampleParam_.clear();
   sampleDist_.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -36,6 +37,12 @@ class Spline : public Component {
   [[nodiscard]] double Project(glm::vec3 world) const;
   // Rebuilds the length table now (queries also do it when the points changed).
   void Rebuild() const;
+  // How many times the table was built (brought up to date first): the curve
+  // is as it was while this stays the same and the object does not move.
+  [[nodiscard]] uint64_t Builds() const {
+    EnsureBuilt();
+    return builds_;
+  }
 
   std::vector<glm::vec3> points;
   bool closed = false;
@@ -56,6 +63,7 @@ class Spline : public Component {
   mutable std::vector<glm::vec3> builtPoints_;
   mutable bool builtClosed_ = false;
   mutable bool built_ = false;
+  mutable uint64_t builds_ = 0;
   mutable std::vector<Segment> segments_;
   mutable std::vector<float> sampleParam_;  // curve parameter of each sample
   mutable std::vector<float> sampleDist_;   // local arc length at each sample

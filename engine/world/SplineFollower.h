@@ -49,6 +49,16 @@ class SplineFollower : public Component {
   double fraction_ = 0;
   bool placed_ = false;  // fraction_ holds the fraction (set or started)
   bool endRaised_ = false;
+  // What the last placement came from and wrote: a follower standing still on
+  // an unchanged track, that nobody else moved, is not placed again.
+  struct Placement {
+    const Spline* spline = nullptr;
+    uint64_t builds = 0, epoch = 0, hierarchy = ~0ull;
+    double fraction = 0;
+    glm::vec2 offset{0};
+    glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
+  } placement_;
 };
 
 }  // namespace eng

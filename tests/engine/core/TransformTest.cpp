@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 TEST(Transform, EulerReadsBackInZeroTo360) {
@@ -49,4 +53,65 @@ TEST(Transform, LookRotationFacesTheDirectionUpright) {
   EXPECT_EQ(eng::Transform::LookRotation(glm::vec3(0)), glm::quat(1, 0, 0, 0));
   const glm::quat up = eng::Transform::LookRotation(glm::vec3(0, 2, 0));
   EXPECT_NEAR(glm::dot(up * glm::vec3(0, 0, 1), glm::vec3(0, 1, 0)), 1, 1e-5);
+}
+
+// The world matrix is kept between edits: every edit up the chain must show
+// in it, and only the edited subtree reads as changed since the last mark.
+TEST(Transform, KeptWorldPoseFollowsEditsUpTheChain) {
+  struct Edit {
+    const char* name;
+    std::function<void(eng::GameObject& root, eng::GameObject& mid, eng::GameObject& other)> apply;
+    bool leafChanges;
+  };
+  const Edit edits[] = {
+      {"root moves",
+       [](auto& root, auto&, auto&) {
+         root.GetTransform().SetLocalPosition({1, 2, 3});
+       },
+       true},
+      {"mid turns",
+       [](auto&, auto& mid, auto&) {
+         mid.GetTransform().SetLocalEulerAngles({0, 90, 0});
+       },
+       true},
+      {"root stretches",
+       [](auto& root, auto&, auto&) {
+         root.GetTransform().SetLocalScale({2, 1, 1});
+       },
+       true},
+      {"mid gets a new parent", [](auto&, auto& mid, auto& other) { mid.SetParent(&other, false); }, true},
+      {"mid leaves its parent", [](auto&, auto& mid, auto&) { mid.SetParent(nullptr, false); }, true},
+      {"the same pose written again",
+       [](auto& root, auto& mid, auto&) {
+         root.GetTransform().SetLocalPosition(root.GetTransform().LocalPosition());
+         mid.GetTransform().SetLocalScale(mid.GetTransform().LocalScale());
+       },
+       false},
+      {"only a sibling moves",
+       [](auto&, auto&, auto& other) {
+         other.GetTransform().SetLocalPosition({0, 9, 0});
+       },
+       false},
+  };
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.name);
+    eng::Engine engine;
+    eng::GameObject* root = engine.CreateObject("Root");
+    eng::GameObject* mid = engine.CreateObject("Mid", root);
+    eng::GameObject* leaf = engine.CreateObject("Leaf", mid);
+    eng::GameObject* other = engine.CreateObject("Other");
+    root->GetTransform().SetLocalPosition({5, 0, 0});
+    mid->GetTransform().SetLocalEulerAngles({0, 0, 30});
+    leaf->GetTransform().SetLocalPosition({0, 1, 0});
+    other->GetTransform().SetLocalPosition({0, 0, -4});
+    (void)leaf->GetTransform().WorldMatrix();  // kept from here on
+    const uint64_t mark = engine.MarkPoses();
+    e.apply(*root, *mid, *other);
+    glm::mat4 composed = leaf->GetTransform().LocalMatrix();
+    for (eng::GameObject* g = leaf->Parent(); g; g = g->Parent())
+      composed = g->GetTransform().LocalMatrix() * composed;
+    EXPECT_EQ(leaf->GetTransform().WorldMatrix(), composed);
+    EXPECT_EQ(leaf->GetTransform().Position(), glm::vec3(composed[3]));
+    EXPECT_EQ(leaf->GetTransform().ChangeStamp() > mark, e.leafChanges);
+  }
 }

@@ -189,6 +189,67 @@ TEST(TriggerShapes, EditsToACollidersVolumeAreSeenAtTheNextStep) {
   }
 }
 
+// Colliders at rest keep their volumes between steps; what moves or switches
+// them without touching the collider itself must still be seen.
+TEST(TriggerShapes, RestingCollidersSeeChangesFromUpTheChain) {
+  struct Rig {
+    GameObject *root, *arm, *hand, *target, *post;
+    BoxCollider* handBox;
+    Rigidbody* body;
+  };
+  struct ChainCase {
+    const char* name;
+    bool solid;  // both colliders solid and overlapping from the start
+    std::function<void(Rig&)> edit;
+  };
+  const ChainCase cases[] = {
+      {"root moves", false,
+       [](Rig& r) {
+         r.root->GetTransform().SetLocalPosition({-4, 0, 4});
+       }},
+      {"arm turns", false,
+       [](Rig& r) {
+         r.arm->GetTransform().SetLocalEulerAngles({0, -90, 0});
+       }},
+      {"root stretches", false,
+       [](Rig& r) {
+         r.root->GetTransform().SetLocalScale({0.1f, 1, 5});
+       }},
+      {"hand gets a new parent", false, [](Rig& r) { r.hand->SetParent(r.post, false); }},
+      {"solid turns trigger", true, [](Rig& r) { r.handBox->isTrigger = true; }},
+      {"kinematic body set free", true, [](Rig& r) { r.body->isKinematic = false; }},
+  };
+  for (const ChainCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    PhysicsWorld physics(engine);
+    physics.gravity = glm::vec3(0);
+    Rig r{};
+    r.root = engine.CreateObject("Root");
+    r.body = r.root->AddComponent<Rigidbody>();
+    r.body->isKinematic = true;
+    r.arm = engine.CreateObject("Arm", r.root);
+    r.arm->GetTransform().SetLocalPosition({0, 0, 1});
+    r.hand = engine.CreateObject("Hand", r.arm);
+    r.hand->GetTransform().SetLocalPosition({4, 0, 0});  // at (4, 0, 1)
+    r.handBox = r.hand->AddComponent<BoxCollider>();
+    r.post = engine.CreateObject("Post");
+    r.post->GetTransform().SetLocalPosition({-4, 0, 5});
+    r.target = engine.CreateObject("Target");
+    r.target->GetTransform().SetLocalPosition(c.solid ? glm::vec3(4, 0, 1.5f) : glm::vec3(0, 0, 5));
+    r.target->AddComponent<BoxCollider>()->isTrigger = !c.solid;
+    for (int i = 0; i < 3; ++i) engine.Step(kStep);
+    ASSERT_EQ(physics.ContactCount(), 0u);
+    ASSERT_EQ(r.root->GetTransform().Position(), glm::vec3(0));
+    c.edit(r);
+    engine.Step(kStep);
+    if (c.name == std::string("kinematic body set free"))
+      EXPECT_LT(r.root->GetTransform().Position().z, 0);  // pushed out of the target
+    else
+      EXPECT_EQ(physics.ContactCount(), 1u);
+  }
+}
+
 TEST_F(TriggerContact, EveryEnabledComponentOfBothObjectsHears) {
   GameObject* a = Box("A", {0, 0, 0});
   GameObject* b = Box("B", {0, 0, 0.5f});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/world/SplineFollower.h"
 
@@ -113,6 +115,64 @@ TEST_F(Follower, CarriesItsVehicleChild) {
   Frames(60);
   // Heading +x, so the car's local +x (its right) is world -z.
   EXPECT_NEAR(glm::distance(car->GetTransform().Position(), {5, 0, -1.5f}), 0, 1e-3f);
+}
+
+// A follower at rest is not placed again while nothing it stands on changes;
+// each of these changes must still bring it back onto the track.
+TEST(FollowerAtRest, StillFollowsWhatChangesUnderIt) {
+  struct Rig {
+    Spline* track;
+    SplineFollower* follower;
+    GameObject* holder;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Rig&)> change;
+  };
+  const Case cases[] = {
+      {"track moves",
+       [](Rig& r) {
+         r.track->transform().SetLocalPosition({3, 0, 0});
+       }},
+      {"track turns",
+       [](Rig& r) {
+         r.track->transform().SetLocalEulerAngles({0, 90, 0});
+       }},
+      {"points change",
+       [](Rig& r) {
+         r.track->points[1] = {5, 0, 100};
+       }},
+      {"holder moves",
+       [](Rig& r) {
+         r.holder->GetTransform().SetLocalPosition({0, 2, 0});
+       }},
+      {"someone else moves it",
+       [](Rig& r) {
+         r.follower->transform().SetLocalPosition({9, 9, 9});
+       }},
+      {"offset changes",
+       [](Rig& r) {
+         r.follower->offset = {1, 0};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    Rig r{};
+    r.track = engine.CreateObject("Track")->AddComponent<Spline>();
+    r.track->points = {{0, 0, 0}, {0, 0, 100}};
+    r.holder = engine.CreateObject("Holder");
+    r.follower = engine.CreateObject("Follower", r.holder)->AddComponent<SplineFollower>();
+    r.follower->spline = r.track;
+    r.follower->SetPercent(0.5);
+    for (int i = 0; i < 3; ++i) engine.Step(kDt);
+    c.change(r);
+    engine.Step(kDt);
+    const Transform& t = r.follower->transform();
+    const glm::vec3 expected =
+        r.track->EvaluatePosition(0.5) + t.Rotation() * glm::vec3(r.follower->offset, 0);
+    EXPECT_LT(glm::length(t.Position() - expected), 1e-4f);
+  }
 }
 
 TEST_F(Follower, HoldsStillWhenNotFollowingOrWithoutASpline) {
