@@ -13,7 +13,7 @@
 namespace eng {
 
 namespace {
-constexpr uint64_t kUnusedFrames = 120;  // a label gone for two seconds gives its texture back
+constexpr uint64_t kUnusedLabelFrames = 120;  // a label gone for two seconds gives its texture back
 constexpr int kMaxPixelSize = 512;
 constexpr int kMaxCachedOutline = 16;
 // Growing a huge label by a wide rim is slow (pixels x disc taps): past this
@@ -197,7 +197,7 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, int
 
 void TextCache::Trim(uint64_t frame) {
   std::erase_if(entries_, [&](Entry& e) {
-    if (frame - e.lastUsed <= kUnusedFrames) return false;
+    if (frame - e.lastUsed <= kUnusedLabelFrames) return false;
     TextureCache::Free(e.texture);
     return true;
   });
