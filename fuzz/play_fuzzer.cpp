@@ -24,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   nlohmann::json doc;
   std::string error;
   if (!eng::Content::ParseFile(file.Write(data, size), doc, error)) return 0;
+  // Only what has a scene's shape is played: the builder refuses anything else
+  // before its first object (fuzz_content covers that), and reopening the
+  // content for it took most of a run's time on the seeds that are no scenes.
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return 0;
   game.Reload();
   game.SetScene(std::move(doc));
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 PACKAGES=(cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fontconfig fonts-dejavu-core fonts-lato fonts-material-design-icons-iconfont
   libglm-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev googletest libgtest-dev libgmock-dev
-  libbenchmark-dev xvfb xauth xdg-utils)
+  libbenchmark-dev xvfb xauth xdg-utils ninja-build)
 # libclang_rt.fuzzer-x86_64.a comes with libclang-rt-14-dev, only recommended by clang.
 if [ "${1:-}" = --sanitize ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 missing=()

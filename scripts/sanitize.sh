@@ -10,9 +10,14 @@ if [ "${1:-}" = --build-only ]; then build_only=true; shift; fi
 scripts/install-deps.sh --sanitize
 B=build-asan
 # -O1 keeps the sanitizers' reports exact and the suite quick; line tables
-# only, for file:line in the reports at a fraction of full debug info.
-CC=clang CXX=clang++ cmake -S . -B "$B" -DCARRUNNER_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
-  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" "-DCMAKE_C_FLAGS_DEBUG=-O1 -gline-tables-only" >/dev/null
+# only, for file:line in the reports at a fraction of full debug info. The test
+# programs' own code at -O0: still checked, in less than half the compile time.
+# Sources compiled in batches (CARRUNNER_UNITY=OFF for one file per compiler run).
+gen=()
+[ -f "$B/CMakeCache.txt" ] || ! command -v ninja >/dev/null || gen=(-G Ninja)
+CC=clang CXX=clang++ cmake -S . -B "$B" "${gen[@]}" -DCARRUNNER_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" "-DCMAKE_C_FLAGS_DEBUG=-O1 -gline-tables-only" \
+  -DCARRUNNER_UNITY="${CARRUNNER_UNITY:-ON}" -DCARRUNNER_TEST_FLAGS=-O0 >/dev/null
 cmake --build "$B" -j "$(nproc)"
 if $build_only; then exit 0; fi
 export SDL_AUDIODRIVER=dummy

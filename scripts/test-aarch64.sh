@@ -30,8 +30,12 @@ fi
 
 # --- build: optimised but lighter than the native one (-O1, no debug info), a
 # third less compile time; results match since nothing depends on the level.
-cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" >/dev/null
+# Sources compiled in batches (CARRUNNER_UNITY=OFF for one file per compiler run).
+gen=()
+[ -f build-aarch64/CMakeCache.txt ] || ! command -v ninja >/dev/null || gen=(-G Ninja)
+cmake -S . -B build-aarch64 "${gen[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" \
+  -DCARRUNNER_UNITY="${CARRUNNER_UNITY:-ON}" >/dev/null
 cmake --build build-aarch64 -j "$jobs"
 file build-aarch64/carrunner
 

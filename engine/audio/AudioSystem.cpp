@@ -5,7 +5,7 @@
 
 namespace eng {
 namespace {
-AudioSystem* gCurrent = nullptr;
+AudioSystem* gCurrentAudio = nullptr;
 // Process-wide, so a player still holding an id from an earlier system never
 // addresses somebody else's voice in a later one.
 VoiceId gLastVoice = 0;
@@ -15,17 +15,17 @@ AudioSystem::AudioSystem(Engine& engine, AudioBackend& backend) : engine_(engine
   voices_.reserve(64);  // a scene's players; more only grow it once
   backend_.SetMasterVolume(masterVolume_);
   engine_.AddSystem(this);
-  gCurrent = this;
+  gCurrentAudio = this;
 }
 
 AudioSystem::~AudioSystem() {
   for (auto& v : voices_)
     if (v.sounding) backend_.Stop(v.id);
   engine_.RemoveSystem(this);
-  if (gCurrent == this) gCurrent = nullptr;
+  if (gCurrentAudio == this) gCurrentAudio = nullptr;
 }
 
-AudioSystem* AudioSystem::Current() { return gCurrent; }
+AudioSystem* AudioSystem::Current() { return gCurrentAudio; }
 
 void AudioSystem::SetMasterVolume(float volume) {
   masterVolume_ = volume > 0 ? std::min(volume, 1.0f) : 0.0f;

@@ -144,7 +144,7 @@ std::string FormatWith(std::string_view pattern, T value) {
   return NumberFormat::General(value);
 }
 
-std::string_view Trim(std::string_view t) {
+std::string_view TrimNumber(std::string_view t) {
   const size_t b = t.find_first_not_of(" \t");
   if (b == std::string_view::npos) return {};
   return t.substr(b, t.find_last_not_of(" \t") - b + 1);
@@ -179,7 +179,7 @@ std::string NumberFormat::General(double value) { return GeneralDigits(value, kD
 
 bool NumberFormat::ParseInt(std::string_view text, int& out) {
   bool ok = false;
-  const std::string_view t = StripPlus(Trim(text), ok);
+  const std::string_view t = StripPlus(TrimNumber(text), ok);
   if (!ok) return false;
   int v = 0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
@@ -190,7 +190,7 @@ bool NumberFormat::ParseInt(std::string_view text, int& out) {
 
 bool NumberFormat::ParseFloat(std::string_view text, float& out) {
   bool ok = false;
-  const std::string_view t = StripPlus(Trim(text), ok);
+  const std::string_view t = StripPlus(TrimNumber(text), ok);
   if (!ok) return false;
   float v = 0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);

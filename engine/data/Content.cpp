@@ -150,7 +150,7 @@ struct Scope {
   }
 };
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
@@ -159,9 +159,9 @@ std::string_view Trim(std::string_view s) {
 // Resolves one "<object path>: <Type>.<Operation>" text; on failure says why.
 bool ResolveCall(const std::string& text, const Scope& scope, CallHolder::Bound& out, std::string& why) {
   const size_t colon = text.rfind(':');
-  const std::string_view path = Trim(std::string_view(text).substr(0, colon));
+  const std::string_view path = TrimBlanks(std::string_view(text).substr(0, colon));
   const std::string_view call =
-      colon == std::string::npos ? "" : Trim(std::string_view(text).substr(colon + 1));
+      colon == std::string::npos ? "" : TrimBlanks(std::string_view(text).substr(colon + 1));
   const size_t dot = call.find('.');
   if (path.empty() || dot == std::string_view::npos || dot == 0 || dot + 1 == call.size()) {
     why = "expected \"<object path>: <Type>.<Operation>\", got \"" + text + "\"";

@@ -13,9 +13,9 @@
 namespace eng {
 
 namespace {
-constexpr uint64_t kUnusedFrames = 120;  // a label gone for two seconds gives its texture back
+constexpr uint64_t kUnusedLabelFrames = 120;  // a label gone for two seconds gives its texture back
 constexpr int kMaxPixelSize = 512;
-constexpr int kMaxOutline = 16;
+constexpr int kMaxCachedOutline = 16;
 // Growing a huge label by a wide rim is slow (pixels x disc taps): past this
 // the rim narrows, so odd content costs a thinner rim, never a stall.
 constexpr double kMaxOutlineWork = 64e6;
@@ -155,7 +155,7 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, int
                                        int outline, uint32_t rimRgb) {
   if (text.empty() || file_.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
-  outline = std::clamp(outline, 0, kMaxOutline);
+  outline = std::clamp(outline, 0, kMaxCachedOutline);
   if (!outline) rimRgb = 0;
   for (auto& e : entries_)
     if (e.pixelSize == pixelSize && e.align == align && e.outline == outline && e.rimRgb == rimRgb &&
@@ -197,7 +197,7 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, int
 
 void TextCache::Trim(uint64_t frame) {
   std::erase_if(entries_, [&](Entry& e) {
-    if (frame - e.lastUsed <= kUnusedFrames) return false;
+    if (frame - e.lastUsed <= kUnusedLabelFrames) return false;
     TextureCache::Free(e.texture);
     return true;
   });

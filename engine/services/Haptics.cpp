@@ -15,7 +15,7 @@ struct HapticsState {
   size_t dropped = 0;
 };
 
-HapticsState& State() {
+HapticsState& Shared() {
   static HapticsState state;
   return state;
 }
@@ -26,7 +26,7 @@ bool Setting(const char* key) {
 }
 
 void Record(const Haptics::Pulse& p) {
-  auto& s = State();
+  auto& s = Shared();
   if (s.pulses.size() < Haptics::kCapacity)
     s.pulses.push_back(p);
   else
@@ -37,13 +37,13 @@ void Record(const Haptics::Pulse& p) {
 
 void Haptics::Initialize(bool typed) {
   if (typed)
-    State().typedReady = Setting("device.typed_haptics");
+    Shared().typedReady = Setting("device.typed_haptics");
   else
-    State().plainReady = true;
+    Shared().plainReady = true;
 }
 
-bool Haptics::TypedReady() { return State().typedReady; }
-bool Haptics::PlainReady() { return State().plainReady; }
+bool Haptics::TypedReady() { return Shared().typedReady; }
+bool Haptics::PlainReady() { return Shared().plainReady; }
 bool Haptics::IsMobileDevice() { return Setting("device.mobile"); }
 
 void Haptics::Play(HapticType type) {
@@ -53,17 +53,17 @@ void Haptics::Play(HapticType type) {
 void Haptics::Vibrate(int ms) { Record(Pulse::Plain(std::max(ms, 1))); }
 void Haptics::Vibrate() { Record(Pulse::Plain(kDeviceDefault)); }
 
-const std::vector<Haptics::Pulse>& Haptics::Pulses() { return State().pulses; }
-size_t Haptics::DroppedPulses() { return State().dropped; }
+const std::vector<Haptics::Pulse>& Haptics::Pulses() { return Shared().pulses; }
+size_t Haptics::DroppedPulses() { return Shared().dropped; }
 
 void Haptics::ClearPulses() {
-  State().pulses.clear();
-  State().dropped = 0;
+  Shared().pulses.clear();
+  Shared().dropped = 0;
 }
 
 void Haptics::Reset() {
-  State().typedReady = false;
-  State().plainReady = false;
+  Shared().typedReady = false;
+  Shared().plainReady = false;
   ClearPulses();
 }
 

@@ -15,12 +15,12 @@ class LoggedLinks : public Links {
 };
 
 LoggedLinks gLogged;
-Links* gCurrent = nullptr;
+Links* gCurrentLinks = nullptr;
 
 }  // namespace
 
-Links& Links::Current() { return gCurrent ? *gCurrent : gLogged; }
+Links& Links::Current() { return gCurrentLinks ? *gCurrentLinks : gLogged; }
 
-void Links::SetCurrent(Links* opener) { gCurrent = opener; }
+void Links::SetCurrent(Links* opener) { gCurrentLinks = opener; }
 
 }  // namespace eng

@@ -14,7 +14,7 @@ namespace {
 // A loop far shorter than a frame raises its events this many passes at most.
 constexpr int kMaxPassesPerFrame = 16;
 
-std::string_view Trim(std::string_view s) {
+std::string_view TrimSpace(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
@@ -115,17 +115,17 @@ void Animator::ParseRule(const std::string& text) {
   const size_t arrow = all.find("->");
   if (arrow == std::string_view::npos)
     return fail("expected \"From -> To\", optionally followed by \"when\" and a condition");
-  const std::string_view fromName = Trim(all.substr(0, arrow));
-  std::string_view rest = Trim(all.substr(arrow + 2));
+  const std::string_view fromName = TrimSpace(all.substr(0, arrow));
+  std::string_view rest = TrimSpace(all.substr(arrow + 2));
   const size_t gap = rest.find_first_of(" \t");
   const std::string_view toName = rest.substr(0, gap);
   std::string_view cond;
   if (gap != std::string_view::npos) {
-    rest = Trim(rest.substr(gap));
+    rest = TrimSpace(rest.substr(gap));
     if (rest.substr(0, 4) != "when" ||
         (rest.size() > 4 && !std::isspace(static_cast<unsigned char>(rest[4]))))
       return fail("expected \"when\" after \"" + std::string(toName) + "\"");
-    cond = Trim(rest.substr(4));
+    cond = TrimSpace(rest.substr(4));
     if (cond.empty()) return fail("\"when\" needs a condition");
   }
   Rule r{-1, -1, Rule::Kind::End, {}, 0};
@@ -139,11 +139,11 @@ void Animator::ParseRule(const std::string& text) {
     const size_t op = cond.find_first_of("<>");
     if (cond[0] == '!') {
       r.kind = Rule::Kind::NotBool;
-      r.param = std::string(Trim(cond.substr(1)));
+      r.param = std::string(TrimSpace(cond.substr(1)));
     } else if (op != std::string_view::npos) {
       r.kind = cond[op] == '>' ? Rule::Kind::Above : Rule::Kind::Below;
-      r.param = std::string(Trim(cond.substr(0, op)));
-      const std::string number(Trim(cond.substr(op + 1)));
+      r.param = std::string(TrimSpace(cond.substr(0, op)));
+      const std::string number(TrimSpace(cond.substr(op + 1)));
       char* end = nullptr;
       r.value = std::strtof(number.c_str(), &end);
       if (number.empty() || end != number.c_str() + number.size())

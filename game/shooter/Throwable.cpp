@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 
-void Play(eng::Ref<AudioEvent> RunnerGameController::*sound) {
+void PlayRunnerSound(eng::Ref<AudioEvent> RunnerGameController::*sound) {
   if (RunnerGameController* rgc = RunnerGameController::instance.get()) rgc->PlaySound((rgc->*sound).get());
 }
 
@@ -70,7 +70,7 @@ void Throwable::OnTriggerEnter(eng::Collider* other) {
     }
     // A full piston lets shots through; they end at their range.
     if (piston->isGearFull) return;
-    Play(&RunnerGameController::skarnSound);
+    PlayRunnerSound(&RunnerGameController::skarnSound);
     piston->GearFiller(damage);
     EffectPool::Play("HitSparks", at);
     Complete();
@@ -80,7 +80,7 @@ void Throwable::OnTriggerEnter(eng::Collider* other) {
       Missing(go, "GateController");
       return;
     }
-    Play(&RunnerGameController::shootGateSound);
+    PlayRunnerSound(&RunnerGameController::shootGateSound);
     gate->BuffGateAmount(damage);
     EffectPool::Play("HitSparks", at);
     Complete();

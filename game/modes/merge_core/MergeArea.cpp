@@ -11,7 +11,7 @@
 namespace game {
 namespace {
 
-MergeHolder* HolderOf(eng::GameObject* go) {
+MergeHolder* AsHolder(eng::GameObject* go) {
   return go && go->CompareTag("Holder") ? go->GetComponent<MergeHolder>() : nullptr;
 }
 
@@ -67,7 +67,7 @@ void MergeArea::LateUpdate() {
     const eng::Ray ray = cam->ScreenPointToRay(in.MousePosition());
     eng::RaycastHit hit;
     if (!physics->Raycast(ray.origin, ray.direction, MergePiece::kRayLength, hit)) return;
-    if (MergeHolder* h = HolderOf(hit.gameObject())) {
+    if (MergeHolder* h = AsHolder(hit.gameObject())) {
       selectedObject = h->IsHolderSelectable();
       OnHolderPressed(*h);
     }
@@ -77,9 +77,9 @@ void MergeArea::LateUpdate() {
     if (!piece) return;
     const glm::vec2 at = in.MousePosition();
     detectedArea = piece->MoveGate(at.x, at.y, cam->ScreenPointToRay(at).direction);
-    MergeHolder* now = HolderOf(detectedArea.get());
+    MergeHolder* now = AsHolder(detectedArea.get());
     if (now && now->GetHolderType() == HolderType::inGame) now->ChangeMaterial();
-    MergeHolder* before = HolderOf(previousDetectedArea.get());
+    MergeHolder* before = AsHolder(previousDetectedArea.get());
     if (before && before != now && before->GetHolderType() == HolderType::inGame) before->ResetMaterial();
     previousDetectedArea = detectedArea.get();
   } else if (in.GetMouseButtonUp() && selectedObject) {

@@ -4,8 +4,6 @@
 #include "engine/core/Engine.h"
 #include "tests/engine/core/Probe.h"
 
-using eng::test::Probe;
-
 namespace {
 
 eng::Routine Ticker(std::vector<double>* out, double wait, int times) {
@@ -23,7 +21,7 @@ eng::Routine FrameCounter(std::vector<uint64_t>* out) {
 
 struct Fixture : ::testing::Test {
   eng::Engine engine;
-  Probe* host = engine.CreateObject("host")->AddComponent<Probe>();
+  eng::test::Probe* host = engine.CreateObject("host")->AddComponent<eng::test::Probe>();
   void Frames(int n, float dt = 0.1f) {
     for (int i = 0; i < n; ++i) engine.Step(dt);
   }

@@ -22,7 +22,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class Probe : public eng::Component {
+class LimitsProbe : public eng::Component {
  public:
   ENG_TYPE(Probe)
   void VisitFields(eng::FieldVisitor& v) override {
@@ -119,7 +119,7 @@ struct ContentLimits : ::testing::Test {
 
   ContentLimits() {
     eng::RegisterEngineTypes(registry);
-    registry.RegisterComponent<Probe>();
+    registry.RegisterComponent<LimitsProbe>();
     registry.RegisterAsset<Bomb>();
     eng::Log::SetEcho(false);
     eng::Log::Clear();
@@ -195,7 +195,7 @@ TEST_F(ContentLimits, NumbersThatDoNotFitTheirFieldAreRefusedWithTheFieldNamed) 
       {"type": "Probe", "count": -2147483648, "speed": -3.4e38, "counts": [2147483647, 7.0, -2147483648.0],
        "at": [3.4e38, 0, 1e-300], "slots": 100}]}])"));
   ASSERT_TRUE(Load("Main")) << LastError();
-  auto* p = engine.Find("B")->GetComponent<Probe>();
+  auto* p = engine.Find("B")->GetComponent<LimitsProbe>();
   EXPECT_EQ(p->count, INT_MIN);
   EXPECT_EQ(p->speed, -3.4e38f);
   EXPECT_EQ(p->counts, (std::vector<int>{INT_MAX, 7, INT_MIN}));

@@ -10,7 +10,7 @@
 namespace eng {
 namespace {
 namespace fs = std::filesystem;
-using Kind = Analytics::Report::Kind;
+using ReportKind = Analytics::Report::Kind;
 using nlohmann::json;
 
 std::vector<json> ReadEvents(const fs::path& dir) {
@@ -46,10 +46,10 @@ TEST_F(AnalyticsTest, ReadyReportsAppendOneLineEachInOrder) {
   analytics.ReportLevelFailed(3);
   analytics.ReportLevelStarted(3);
   analytics.ReportLevelCompleted(3);
-  EXPECT_EQ(analytics.SentReports(), (std::vector<Analytics::Report>{{Kind::LevelStarted, 3},
-                                                                     {Kind::LevelFailed, 3},
-                                                                     {Kind::LevelStarted, 3},
-                                                                     {Kind::LevelCompleted, 3}}));
+  EXPECT_EQ(analytics.SentReports(), (std::vector<Analytics::Report>{{ReportKind::LevelStarted, 3},
+                                                                     {ReportKind::LevelFailed, 3},
+                                                                     {ReportKind::LevelStarted, 3},
+                                                                     {ReportKind::LevelCompleted, 3}}));
 
   // A later run appends with its own sequence.
   Analytics nextRun;
@@ -91,7 +91,7 @@ TEST_F(AnalyticsTest, UnwritableSaveDirLogsEachLostReportAndCarriesOn) {
   analytics.ReportLevelFailed(2);
   EXPECT_EQ(Log::ErrorCount(), 2);
   EXPECT_EQ(analytics.SentReports(),
-            (std::vector<Analytics::Report>{{Kind::LevelStarted, 2}, {Kind::LevelFailed, 2}}));
+            (std::vector<Analytics::Report>{{ReportKind::LevelStarted, 2}, {ReportKind::LevelFailed, 2}}));
 }
 
 TEST_F(AnalyticsTest, RemoteValuesFallBackToDefaultsUnlessWellTyped) {

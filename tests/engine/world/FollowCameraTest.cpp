@@ -9,11 +9,11 @@
 namespace eng {
 namespace {
 
-struct Rig {
+struct CameraRig {
   Engine engine;
   GameObject* target = engine.CreateObject("Car");
   FollowCamera* cam = engine.CreateObject("Cam")->AddComponent<FollowCamera>();
-  Rig() { cam->SetTargets(target, target); }
+  CameraRig() { cam->SetTargets(target, target); }
   void Run(float seconds, float dt) {
     for (int n = int(std::lround(seconds / dt)); n > 0; --n) engine.Step(dt);
   }
@@ -21,7 +21,7 @@ struct Rig {
 };
 
 TEST(FollowCamera, SnapsFirstThenEasesTowardTheMovingTarget) {
-  Rig rig;
+  CameraRig rig;
   rig.Run(1.0f / 60, 1.0f / 60);
   EXPECT_NEAR(glm::distance(rig.Where(), {0, 5, -10}), 0, 1e-4f);  // no swoop from the scene's pose
   rig.target->GetTransform().SetPosition({0, 0, 50});
@@ -35,8 +35,8 @@ TEST(FollowCamera, SnapsFirstThenEasesTowardTheMovingTarget) {
 }
 
 TEST(FollowCamera, SameMotionAtAnyFrameRate) {
-  Rig slow, fast;
-  for (Rig* r : {&slow, &fast}) {
+  CameraRig slow, fast;
+  for (CameraRig* r : {&slow, &fast}) {
     r->Run(0.1f, 0.1f);
     r->target->GetTransform().SetPosition({20, 0, 30});
   }
@@ -52,7 +52,7 @@ TEST(FollowCamera, OffsetInTheTargetsFrameOrTheWorlds) {
     glm::vec3 expected;
   };
   for (const Case& c : {Case{OffsetSpace::Target, {-10, 5, 0}}, Case{OffsetSpace::World, {0, 5, -10}}}) {
-    Rig rig;
+    CameraRig rig;
     rig.cam->offsetSpace = c.space;
     rig.target->GetTransform().SetEulerAngles({0, 90, 0});  // heading +x: behind is -x
     rig.Run(1.0f / 60, 1.0f / 60);
@@ -61,7 +61,7 @@ TEST(FollowCamera, OffsetInTheTargetsFrameOrTheWorlds) {
 }
 
 TEST(FollowCamera, RetargetingSnapsToTheNewTarget) {
-  Rig rig;
+  CameraRig rig;
   rig.Run(0.5f, 1.0f / 60);
   GameObject* car = rig.engine.CreateObject("RaceCar");
   car->GetTransform().SetPosition({3, 0, 200});
@@ -80,7 +80,7 @@ namespace eng {
 namespace {
 
 // The largest jump of the view between two frames while `seconds` run.
-float LargestStep(Rig& rig, float seconds) {
+float LargestStep(CameraRig& rig, float seconds) {
   float largest = 0;
   glm::vec3 last = rig.Where();
   for (int n = int(std::lround(seconds * 60)); n > 0; --n) {
@@ -92,7 +92,7 @@ float LargestStep(Rig& rig, float seconds) {
 }
 
 TEST(FollowCamera, BlendGlidesToTheNewTargetAndEndsOnItsFollow) {
-  Rig rig;
+  CameraRig rig;
   rig.Run(0.5f, 1.0f / 60);
   GameObject* car = rig.engine.CreateObject("RaceCar");
   car->GetTransform().SetPosition({3, 0, 200});
@@ -117,7 +117,7 @@ TEST(FollowCamera, SpringFollowsAKnockbackWithoutAJoltOrATilt) {
   };
   for (const Case c : {Case{0, false}, Case{0.18f, true}}) {
     SCOPED_TRACE(c.smoothTime);
-    Rig rig;
+    CameraRig rig;
     rig.cam->smoothTime = c.smoothTime;
     rig.cam->positionDamping = 10;
     Transform& car = rig.target->GetTransform();
@@ -155,18 +155,18 @@ TEST(FollowCamera, SpringFollowsAKnockbackWithoutAJoltOrATilt) {
 }
 
 TEST(FollowCamera, ShakeTremblesOnTopAndLeavesTheFollowAsItWas) {
-  Rig still, shaken;
-  for (Rig* r : {&still, &shaken}) r->Run(0.5f, 1.0f / 60);
+  CameraRig still, shaken;
+  for (CameraRig* r : {&still, &shaken}) r->Run(0.5f, 1.0f / 60);
   shaken.cam->Shake(0.4f, 0.3f);
   shaken.cam->Shake(0.1f, 1);  // weaker: the first shake goes on
   float largest = 0;
   for (int i = 0; i < 15; ++i) {
-    for (Rig* r : {&still, &shaken}) r->engine.Step(1.0f / 60);
+    for (CameraRig* r : {&still, &shaken}) r->engine.Step(1.0f / 60);
     largest = std::max(largest, glm::distance(still.Where(), shaken.Where()));
     EXPECT_LE(glm::distance(still.Where(), shaken.Where()), 0.4f + 1e-4f);
   }
   EXPECT_GT(largest, 0.1f);
-  for (Rig* r : {&still, &shaken}) r->Run(0.2f, 1.0f / 60);
+  for (CameraRig* r : {&still, &shaken}) r->Run(0.2f, 1.0f / 60);
   EXPECT_NEAR(glm::distance(still.Where(), shaken.Where()), 0, 1e-4f);
 }
 

@@ -8,7 +8,7 @@
 namespace eng {
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kFrame = 1.0f / 60;
 
 struct Follower : ::testing::Test {
   Engine engine;
@@ -22,7 +22,7 @@ struct Follower : ::testing::Test {
     follower->followSpeed = speed;
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Step(kDt);
+    for (int i = 0; i < n; ++i) engine.Step(kFrame);
   }
   [[nodiscard]] glm::vec3 Where() const { return follower->transform().Position(); }
 };

@@ -17,7 +17,7 @@
 using game::Data;
 using game::RunnerGameController;
 using game::test::GameFixture;
-using Kind = eng::NullAudioBackend::Event::Kind;
+using EventKind = eng::NullAudioBackend::Event::Kind;
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST_F(Sounds, StopSilencesTheSharedPlayerWhateverItPlaysAndEmptyEventsDoNothing
   Rgc().PlaySound(Rgc().collectableSound.get());
   Event<game::AudioEvent>("ThudSound")->Stop(player, &Rgc());  // another event's clip is playing
   ASSERT_EQ(backend.Events().size(), 2u);
-  EXPECT_EQ(backend.Events()[1].kind, Kind::Stop);
+  EXPECT_EQ(backend.Events()[1].kind, EventKind::Stop);
   EXPECT_FALSE(player->IsPlaying());
 
   Rgc().PlaySound(Rgc().obstacleSound.get());

@@ -8,7 +8,7 @@
 #include "tests/game/runner/RunnerFixture.h"
 
 using game::EndGameManager;
-using Kind = EndGameManager::Placement::Kind;
+using PlacementKind = EndGameManager::Placement::Kind;
 
 namespace {
 
@@ -17,9 +17,9 @@ std::string Describe(const std::vector<EndGameManager::Placement>& plan) {
   std::string out;
   for (size_t i = 0; i < plan.size(); ++i) {
     const auto& p = plan[i];
-    if (p.kind == Kind::Prize) {
+    if (p.kind == PlacementKind::Prize) {
       out += "P@" + std::to_string(int(p.position.z)) + " ";
-    } else if (p.kind == Kind::BigObstacle) {
+    } else if (p.kind == PlacementKind::BigObstacle) {
       out += "B" + std::to_string(p.health) + " ";
     } else {
       out += "3x" + std::to_string(p.health) + " ";
@@ -63,7 +63,7 @@ TEST(LevelEndRow, HitPointsGrowByRowWithBigObstacleRows) {
     m.obstacleZAmount = 6;
     const auto plan = m.PlanLevelEnd();
     EXPECT_EQ(Describe(plan), c.row);
-    if (plan.size() >= 3 && plan[0].kind == Kind::Obstacle) {
+    if (plan.size() >= 3 && plan[0].kind == PlacementKind::Obstacle) {
       EXPECT_EQ(plan[0].position, glm::vec3(-2.5f, 0, 0));
       EXPECT_EQ(plan[1].position, glm::vec3(0, 0, 0));
       EXPECT_EQ(plan[2].position, glm::vec3(2.5f, 0, 0));

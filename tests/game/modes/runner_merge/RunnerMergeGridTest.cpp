@@ -19,7 +19,7 @@ namespace {
 using game::HolderType;
 using game::PieceState;
 using game::RunnerHolderController;
-using Gate = game::RunnerMergeGateController;
+using MergeGate = game::RunnerMergeGateController;
 
 // A camera straight down over merge-area holders 01, 02, 03 (x = 0, 2, 4) and
 // in-game holder 04 (x = 8), eight base lights under Grid, templates T1 and T2
@@ -84,18 +84,18 @@ struct RunnerMergeGrid : game::test::GameFixture {
     eng::GameObject* go = engine->Find(name);
     return go ? go->GetComponent<RunnerHolderController>() : nullptr;
   }
-  static Gate* On(RunnerHolderController* h) {
-    return h->GetCurrentObject() ? h->GetCurrentObject()->GetComponent<Gate>() : nullptr;
+  static MergeGate* On(RunnerHolderController* h) {
+    return h->GetCurrentObject() ? h->GetCurrentObject()->GetComponent<MergeGate>() : nullptr;
   }
   // An object seated on a holder, as a restart rebuilds it.
-  Gate* Put(const std::string& holder, int type, int version) {
+  MergeGate* Put(const std::string& holder, int type, int version) {
     Store().SetPair(holder, {float(type + 1), float(version + 1)});
     eng::GameObject* go = game::RunnerMergeGameManager::instance->CreatedObject(
         type == 0 ? "ObjectType1" : "ObjectType2", version + 1, H(holder)->transform().Position());
     go->GetTransform().SetLocalScale(glm::vec3(0));
-    go->GetComponent<Gate>()->GatePlaced(H(holder)->gameObject());
+    go->GetComponent<MergeGate>()->GatePlaced(H(holder)->gameObject());
     Frames(10);
-    return go->GetComponent<Gate>();
+    return go->GetComponent<MergeGate>();
   }
   // A press, drag and release by the pointer, as a player makes them.
   glm::vec2 Screen(const std::string& holder) {
@@ -116,9 +116,9 @@ struct RunnerMergeGrid : game::test::GameFixture {
     Frames(1);
     Frames(40);
   }
-  Gate* Dragged() {
+  MergeGate* Dragged() {
     auto* area = game::RunnerMergeAreaController::instance.get();
-    return area->selectedObject ? area->selectedObject->GetComponent<Gate>() : nullptr;
+    return area->selectedObject ? area->selectedObject->GetComponent<MergeGate>() : nullptr;
   }
   // A click on the buy button: it does nothing unless the button is interactable.
   void Buy() {
@@ -174,7 +174,7 @@ TEST_F(RunnerMergeGrid, ClassificationAndDropByTypeVersionAndEquippedLevel) {
     Frames(2);
     Store().SetString("Vibration", "Enabled");
     Store().SetInt("IngameWeapon", c.weapon);
-    Gate* dragged = Put("01", c.type, c.version);
+    MergeGate* dragged = Put("01", c.type, c.version);
     if (c.otherType >= 0) Put("02", c.otherType, c.otherVersion);
     Down("01");
     ASSERT_EQ(Dragged(), dragged);
@@ -185,7 +185,7 @@ TEST_F(RunnerMergeGrid, ClassificationAndDropByTypeVersionAndEquippedLevel) {
     auto* outline = dragged->gameObject()->GetComponent<eng::Outline>();
     EXPECT_EQ(outline->width, 7);
     EXPECT_EQ(outline->color, c.red ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1));
-    eng::Ref<Gate> kept(dragged);
+    eng::Ref<MergeGate> kept(dragged);
     Up(c.over);
     if (c.endsOn) {
       ASSERT_TRUE(kept);
@@ -196,12 +196,12 @@ TEST_F(RunnerMergeGrid, ClassificationAndDropByTypeVersionAndEquippedLevel) {
     } else {
       EXPECT_FALSE(kept);
     }
-    Gate* on02 = On(H("02"));
+    MergeGate* on02 = On(H("02"));
     EXPECT_EQ(on02 ? on02->GetAvailableVersion() : -1, c.on02Version);
     // Every holder holds at most its one object, and saved what it holds.
     for (const char* h : {"01", "02", "03", "04"}) {
       EXPECT_LE(H(h)->gameObject()->ChildCount(), 1u) << h;
-      Gate* g = On(H(h));
+      MergeGate* g = On(H(h));
       const eng::Store::Pair want =
           g ? eng::Store::Pair{float(g->TypeIndex() + 1), float(g->GetAvailableVersion() + 1)}
             : eng::Store::Pair{0, 0};
@@ -215,8 +215,8 @@ TEST_F(RunnerMergeGrid, ClassificationAndDropByTypeVersionAndEquippedLevel) {
 TEST_F(RunnerMergeGrid, EquipMovesTheBaseAndPressingTheBaseUnequips) {
   Make();
   int skins = 0;
-  auto sub =
-      Gate::ResetSkin.Subscribe([&](Gate::ObjectTypes t) { skins += t == Gate::ObjectTypes::ObjectType1; });
+  auto sub = MergeGate::ResetSkin.Subscribe(
+      [&](MergeGate::ObjectTypes t) { skins += t == MergeGate::ObjectTypes::ObjectType1; });
   auto* manager = game::RunnerMergeGameManager::instance.get();
   Put("01", 0, 1);
   Put("02", 0, 2);
@@ -319,7 +319,7 @@ TEST_F(RunnerMergeGrid, StoredValuesAreRebuiltOrRefusedWithOneLine) {
     eng::Log::Clear();
     Boot("Level 1");
     Frames(10);
-    Gate* g = On(H("01"));
+    MergeGate* g = On(H("01"));
     EXPECT_EQ(g ? g->TypeIndex() : -1, c.type);
     EXPECT_EQ(g ? g->GetAvailableVersion() : -1, c.version);
     const std::string errors = Errors();
