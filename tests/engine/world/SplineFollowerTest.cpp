@@ -165,9 +165,9 @@ TEST(FollowerAtRest, StillFollowsWhatChangesUnderIt) {
     r.follower = engine.CreateObject("Follower", r.holder)->AddComponent<SplineFollower>();
     r.follower->spline = r.track;
     r.follower->SetPercent(0.5);
-    for (int i = 0; i < 3; ++i) engine.Step(kDt);
+    for (int i = 0; i < 3; ++i) engine.Step(kFrame);
     c.change(r);
-    engine.Step(kDt);
+    engine.Step(kFrame);
     const Transform& t = r.follower->transform();
     const glm::vec3 expected =
         r.track->EvaluatePosition(0.5) + t.Rotation() * glm::vec3(r.follower->offset, 0);
