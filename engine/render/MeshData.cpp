@@ -108,14 +108,15 @@ MeshData MeshData::Build(PrimitiveMesh mesh) {
       break;
     }
     case PrimitiveMesh::Banner: {
-      // Stood up to face -z like a gate panel. The posts run up inside the
-      // frame's ends to balls just above it, clear of the opening.
+      // Stood up to face -z like a gate panel; slim, so it hides the car behind
+      // it no longer than a plain bar did. The posts run up inside the frame's
+      // ends to balls just above it, clear of the opening.
       const glm::mat4 up = glm::rotate(glm::mat4(1), glm::half_pi<float>(), glm::vec3(1, 0, 0));
       MeshBuilder b(m);
-      b.Ring(MeshBuilder::RoundedRect({9.2f, 1.3f}, 0.16f, 2),
-             MeshBuilder::RoundedRect({8.92f, 1.02f}, 0.06f, 2), 0.3f, up);
+      b.Ring(MeshBuilder::RoundedRect({9.2f, 0.9f}, 0.12f, 2),
+             MeshBuilder::RoundedRect({8.92f, 0.62f}, 0.05f, 2), 0.3f, up);
       for (float x : {-4.54f, 4.54f})
-        b.Revolve(PostProfile(0.95f, 5.05f), 12, glm::translate(glm::mat4(1), glm::vec3(x, 0, 0)));
+        b.Revolve(PostProfile(0.75f, 4.25f), 12, glm::translate(glm::mat4(1), glm::vec3(x, 0, 0)));
       break;
     }
   }

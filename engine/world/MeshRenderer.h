@@ -20,10 +20,9 @@ namespace eng {
 // first material, inside a rounded frame, the second), a gate post 3.2 high
 // and 0.3 across about its middle (a foot and a ball on top: scale it evenly),
 // a gear and a piston housing (both in a cylinder's size, round y), and a
-// banner's frame across the road: 9.2 wide and 1.3 high about its middle,
-// facing -z, round an opening of 8.92 x 1.02 that a board fills, on two
-// ball-topped posts reaching 4.1 below it (placed lower, they sink into the
-// ground).
+// banner's frame across the road: 9.2 wide and 0.9 high about its middle,
+// facing -z, round an opening of 8.92 x 0.62 that a board fills, on two
+// ball-topped posts reaching 3.5 below it.
 enum class PrimitiveMesh {
   Cube = 0,
   Cylinder = 1,

@@ -33,7 +33,7 @@ TEST(MeshData, EveryTriangleFacesOutward) {
       {eng::PrimitiveMesh::GatePost, {-0.15f, -1.6f, -0.15f}, {0.15f, 1.6f, 0.15f}, true, false},
       {eng::PrimitiveMesh::Gear, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, false},
       {eng::PrimitiveMesh::Housing, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, false},
-      {eng::PrimitiveMesh::Banner, {-4.69f, -4.1f, -0.15f}, {4.69f, 0.95f, 0.15f}, true, false},
+      {eng::PrimitiveMesh::Banner, {-4.69f, -3.5f, -0.15f}, {4.69f, 0.75f, 0.15f}, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mesh " << int(c.mesh));
@@ -106,7 +106,7 @@ TEST(MeshData, BannerOpeningIsClearForItsBoard) {
   const eng::MeshData m = eng::MeshData::Build(eng::PrimitiveMesh::Banner);
   ASSERT_FALSE(m.indices.empty());
   // The opening without its rounded corners.
-  const glm::vec2 open(4.4f, 0.45f);
+  const glm::vec2 open(4.4f, 0.26f);
   for (size_t i = 0; i < m.indices.size(); i += 3) {
     glm::vec2 lo(1e9f), hi(-1e9f);
     for (size_t k = 0; k < 3; ++k) {
