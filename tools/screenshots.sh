@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the window screenshot set of the car runner into OUT: the moments of a
-# Level 1 run by the bot (frames of its fixed-step run on the shipped content)
-# and the screens reached by presses and QA commands. Runs on its own virtual
+# Level 1 run by the bot (frames of its fixed-step run on the shipped content),
+# the screens reached by presses and QA commands, and the bot on Levels 2 and 3. Runs on its own virtual
 # display when xvfb-run is there.
 #   tools/screenshots.sh OUT [BIN]
 set -euo pipefail
@@ -47,4 +47,14 @@ run failed 151
 echo '[{"frame": 30, "press": "UI/StartPanel/SafeArea/TopBar/SettingsButton"}, {"frame": 40, "press": "UI/SettingsPanel/SafeArea/Window/SoundButton"}]' \
   | python3 -c 'import json,sys; e=json.load(sys.stdin); e.append({"frame": 60, "screenshot": sys.argv[1] + "/14-settings-sound-off.png"}); print(json.dumps(e))' "$OUT" > "$T/off.json"
 run off 61
+# Levels 2 and 3 in their own light: the saved level set first, then the bot drives it.
+for L in 2 3; do
+  echo "[{\"frame\": 2, \"command\": \"set-saved\", \"key\": \"Level\", \"type\": \"int\", \"value\": $L}]" > "$T/seed$L.json"
+  "$BIN" --headless --frames 5 --save-dir "$T/save-level$L" --script "$T/seed$L.json" >"$T/seed$L.log" 2>&1 \
+    || { echo "seeding Level $L failed:"; cat "$T/seed$L.log"; exit 1; }
+done
+shots 100 15-level2-driving > "$T/level2.json"
+run level2 101 --autoplay
+shots 100 16-level3-driving 2900 17-level3-race > "$T/level3.json"
+run level3 2901 --autoplay
 ls "$OUT"

@@ -7,6 +7,26 @@
 
 namespace eng {
 
+namespace {
+
+// A post's profile for Revolve, from the ball on top down to the foot on the
+// ground: a ball, a thin shaft, a flared foot; height from top to foot.
+std::vector<glm::vec2> PostProfile(float top, float height) {
+  std::vector<glm::vec2> p;
+  const glm::vec2 ball(0, top - 0.15f);
+  for (int k = 0; k <= 4; ++k) {
+    const float a = 2.5f * float(k) / 4.0f;  // from the top round to where the shaft meets it
+    p.push_back(ball + 0.15f * glm::vec2(std::sin(a), std::cos(a)));
+  }
+  p.front() = {0, top};
+  const float foot = top - height;
+  p.insert(p.end(),
+           {{0.08f, top - 0.4f}, {0.08f, foot + 0.22f}, {0.15f, foot + 0.12f}, {0.15f, foot}, {0, foot}});
+  return p;
+}
+
+}  // namespace
+
 bool MeshData::HasLowDetail(PrimitiveMesh mesh) {
   switch (mesh) {
     case PrimitiveMesh::Cylinder:
@@ -79,19 +99,9 @@ MeshData MeshData::Build(PrimitiveMesh mesh, bool lowDetail) {
              up);
       break;
     }
-    case PrimitiveMesh::GatePost: {
-      // A ball on top, a thin shaft, a flared foot.
-      std::vector<glm::vec2> p;
-      const glm::vec2 ball(0, 1.45f);
-      for (int k = 0; k <= 4; ++k) {
-        const float a = 2.5f * float(k) / 4.0f;  // from the top round to where the shaft meets it
-        p.push_back(ball + 0.15f * glm::vec2(std::sin(a), std::cos(a)));
-      }
-      p.front() = {0, 1.6f};
-      p.insert(p.end(), {{0.08f, 1.2f}, {0.08f, -1.38f}, {0.15f, -1.48f}, {0.15f, -1.6f}, {0, -1.6f}});
-      MeshBuilder(m).Revolve(p, 12);
+    case PrimitiveMesh::GatePost:
+      MeshBuilder(m).Revolve(PostProfile(1.6f, 3.2f), 12);
       break;
-    }
     case PrimitiveMesh::Gear: {
       // Eight teeth round a hub that stands out on both faces.
       MeshBuilder b(m);
@@ -114,6 +124,18 @@ MeshData MeshData::Build(PrimitiveMesh mesh, bool lowDetail) {
       MeshBuilder::Shoulder(p, {0.5f, -1}, {0.06f, 0.06f}, false, 2);
       p.push_back({0, -1});
       MeshBuilder(m).Revolve(p, 16);
+      break;
+    }
+    case PrimitiveMesh::Banner: {
+      // Stood up to face -z like a gate panel; slim, so it hides the car behind
+      // it no longer than a plain bar did. The posts run up inside the frame's
+      // ends to balls just above it, clear of the opening.
+      const glm::mat4 up = glm::rotate(glm::mat4(1), glm::half_pi<float>(), glm::vec3(1, 0, 0));
+      MeshBuilder b(m);
+      b.Ring(MeshBuilder::RoundedRect({9.2f, 0.9f}, 0.12f, 2),
+             MeshBuilder::RoundedRect({8.92f, 0.62f}, 0.05f, 2), 0.3f, up);
+      for (float x : {-4.54f, 4.54f})
+        b.Revolve(PostProfile(0.75f, 4.25f), 12, glm::translate(glm::mat4(1), glm::vec3(x, 0, 0)));
       break;
     }
   }

@@ -19,7 +19,10 @@ namespace eng {
 // The track's own models: a gate panel (a unit cube's size: a thin sheet, the
 // first material, inside a rounded frame, the second), a gate post 3.2 high
 // and 0.3 across about its middle (a foot and a ball on top: scale it evenly),
-// a gear and a piston housing (both in a cylinder's size, round y).
+// a gear and a piston housing (both in a cylinder's size, round y), and a
+// banner's frame across the road: 9.2 wide and 0.9 high about its middle,
+// facing -z, round an opening of 8.92 x 0.62 that a board fills, on two
+// ball-topped posts reaching 3.5 below it.
 enum class PrimitiveMesh {
   Cube = 0,
   Cylinder = 1,
@@ -33,15 +36,16 @@ enum class PrimitiveMesh {
   GatePanel,
   GatePost,
   Gear,
-  Housing
+  Housing,
+  Banner
 };
-constexpr int kPrimitiveMeshCount = 13;
+constexpr int kPrimitiveMeshCount = 14;
 
 template <>
 struct EnumTraits<PrimitiveMesh> {
-  static constexpr std::string_view names[] = {"Cube",        "Cylinder", "Sphere", "Plane", "Quad",
-                                               "RoundedCube", "Wheel",    "Coin",   "Wedge", "GatePanel",
-                                               "GatePost",    "Gear",     "Housing"};
+  static constexpr std::string_view names[] = {"Cube",        "Cylinder", "Sphere",  "Plane", "Quad",
+                                               "RoundedCube", "Wheel",    "Coin",    "Wedge", "GatePanel",
+                                               "GatePost",    "Gear",     "Housing", "Banner"};
 };
 static_assert(std::size(EnumTraits<PrimitiveMesh>::names) == kPrimitiveMeshCount);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "engine/render/MeshData.h"
@@ -33,6 +34,7 @@ TEST(MeshData, EveryTriangleFacesOutward) {
       {eng::PrimitiveMesh::GatePost, {-0.15f, -1.6f, -0.15f}, {0.15f, 1.6f, 0.15f}, true, false},
       {eng::PrimitiveMesh::Gear, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, false},
       {eng::PrimitiveMesh::Housing, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true, false},
+      {eng::PrimitiveMesh::Banner, {-4.69f, -3.5f, -0.15f}, {4.69f, 0.75f, 0.15f}, true, false},
   };
   for (const Case& c : cases)
     for (const bool low : {false, true}) {
@@ -102,4 +104,22 @@ TEST(MeshData, GatePanelSheetIsTheFirstPartInsideItsFrame) {
   EXPECT_GT(sheetHi.y - sheetLo.y, 0.8f);
   EXPECT_LT(sheetHi.z - sheetLo.z, frameHi.z - frameLo.z);
   EXPECT_TRUE(glm::all(glm::greaterThan(sheetLo, frameLo)) && glm::all(glm::lessThan(sheetHi, frameHi)));
+}
+
+// Content fills a banner's opening with a board (a cube) and its chequer: no
+// part of the frame or the posts may cross into it and cut the board's face.
+TEST(MeshData, BannerOpeningIsClearForItsBoard) {
+  const eng::MeshData m = eng::MeshData::Build(eng::PrimitiveMesh::Banner);
+  ASSERT_FALSE(m.indices.empty());
+  // The opening without its rounded corners.
+  const glm::vec2 open(4.4f, 0.26f);
+  for (size_t i = 0; i < m.indices.size(); i += 3) {
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (size_t k = 0; k < 3; ++k) {
+      lo = glm::min(lo, glm::vec2(m.vertices[m.indices[i + k]].position));
+      hi = glm::max(hi, glm::vec2(m.vertices[m.indices[i + k]].position));
+    }
+    ASSERT_FALSE(glm::all(glm::lessThan(lo, open)) && glm::all(glm::greaterThan(hi, -open)))
+        << "triangle " << i / 3 << " crosses the opening";
+  }
 }
