@@ -403,7 +403,7 @@ void PhysicsWorld::Register(Collider* c) {
     shapes_.emplace_back();
     hot_.emplace_back();
     madeAt_.push_back(~0ull);
-    ears_.push_back({~0ull, false});
+    ears_.push_back({~0ull, 0});
   }
   slots_[slot] = {c, ++nextId_, ~0ull, false};
   hot_[slot].flags = 0;
@@ -904,7 +904,7 @@ bool PhysicsWorld::SendTo(GameObject* target, const Collider* self, Collider* ot
   const uint64_t before = calls_;
   for (size_t i = 0; i < n && i < target->Components().size(); ++i) {
     Component* comp = target->Components()[i].get();
-    if (comp == self || !comp->HearsContacts()) continue;    // nothing to call
+    if (comp == self || !(comp->ContactCalls() & CallBit(call))) continue;  // nothing to call
     if (calls_ != before && !ContactValid(c)) return false;  // only a handler can have ended it
     // The contact is valid, so the collider's object (and its body's, above it)
     // is active: only the component's own switch is left to test.
@@ -925,28 +925,36 @@ bool PhysicsWorld::SendTo(GameObject* target, const Collider* self, Collider* ot
   return calls_ == before || ContactValid(c);
 }
 
-bool PhysicsWorld::Heard(uint32_t slot) {
+uint8_t PhysicsWorld::CallBit(Call call) {
+  return call == Call::Enter  ? Component::kEnterCall
+         : call == Call::Stay ? Component::kStayCall
+                              : Component::kExitCall;
+}
+
+uint8_t PhysicsWorld::Heard(uint32_t slot) {
   // Components come and go, colliders join and leave, and bodies appear only
   // with a change of the hierarchy: until then the answer stands.
   Ears& e = ears_[slot];
   const uint64_t version = engine_.HierarchyVersion();
-  if (e.version == version) return e.any;
+  if (e.version == version) return e.calls;
   const Collider* self = slots_[slot].collider;
   auto listens = [self](const GameObject* target) {
+    uint8_t calls = 0;
     for (const auto& comp : target->Components())
-      if (comp.get() != self && comp->HearsContacts()) return true;
-    return false;
+      if (comp.get() != self) calls |= comp->ContactCalls();
+    return calls;
   };
   // Unsure unless the slot was refreshed for this collider: the full path checks.
   const Hot& h = hot_[slot];
-  const bool any = !self || !(h.flags & kLive) || h.id != slots_[slot].id || listens(h.object) ||
-                   (h.bodyObject && h.bodyObject != h.object && listens(h.bodyObject));
-  e = {version, any};
-  return any;
+  uint8_t calls = Component::kEnterCall | Component::kStayCall | Component::kExitCall;
+  if (self && (h.flags & kLive) && h.id == slots_[slot].id)
+    calls = listens(h.object) | (h.bodyObject && h.bodyObject != h.object ? listens(h.bodyObject) : 0);
+  e = {version, calls};
+  return calls;
 }
 
 void PhysicsWorld::Send(const Contact& c, Call call) {
-  if (!Heard(c.slotA) && !Heard(c.slotB)) return;  // nobody to call
+  if (!((Heard(c.slotA) | Heard(c.slotB)) & CallBit(call))) return;  // nobody to call
   if (!ContactValid(c)) return;
   Collider* a = slots_[c.slotA].collider;
   Collider* b = slots_[c.slotB].collider;
@@ -985,16 +993,17 @@ void PhysicsWorld::Dispatch() {
   // Ends first, so leaving one band and entering the next in one step ends on the new one.
   // A pair both of whose sides are known to be unheard is passed over here,
   // without the call (most of a crowd's pairs); Send settles the rest.
-  auto quiet = [this](const Contact& c) {
+  // Most lasting contacts have only ears for their begin and end.
+  auto quiet = [this](const Contact& c, Call call) {
     const uint64_t version = engine_.HierarchyVersion();
     const Ears &a = ears_[c.slotA], &b = ears_[c.slotB];
-    return a.version == version && b.version == version && !a.any && !b.any;
+    return a.version == version && b.version == version && !((a.calls | b.calls) & CallBit(call));
   };
   for (const Contact& c : ended_) Send(c, Call::Exit);
   for (const Contact& c : current_)
-    if (c.fresh && !quiet(c)) Send(c, Call::Enter);
+    if (c.fresh && !quiet(c, Call::Enter)) Send(c, Call::Enter);
   for (const Contact& c : current_)
-    if (!c.fresh && !quiet(c)) Send(c, Call::Stay);
+    if (!c.fresh && !quiet(c, Call::Stay)) Send(c, Call::Stay);
   previous_.swap(current_);
   // This step's overlaps were all live when found; only handlers can have ended some.
   // Those go with a collider switched off or destroyed, which makes every proxy

@@ -172,7 +172,9 @@ class PhysicsWorld : public EngineSystem {
   [[nodiscard]] bool ContactValid(const Contact& c);
   enum class Call { Enter, Stay, Exit };
   void Send(const Contact& c, Call call);
-  [[nodiscard]] bool Heard(uint32_t slot);
+  // Which calls the components beside a collider (or on its body's object) have code for.
+  [[nodiscard]] uint8_t Heard(uint32_t slot);
+  [[nodiscard]] static uint8_t CallBit(Call call);
   bool SendTo(GameObject* target, const Collider* self, Collider* other, const Contact& c, Call call);
 
   void EnsureQueryTree();
@@ -191,12 +193,12 @@ class PhysicsWorld : public EngineSystem {
   // The refresh (counted from 1) that last made the slot's proxy: one made no
   // later than the last step's pairs were found stands as it stood then.
   std::vector<uint64_t> madeAt_;  // by slot
-  // Whether a component beside a collider (or on its body's object) has
-  // contact code, as of a hierarchy version: contacts nobody hears are passed
-  // over without visiting anyone.
+  // Which contact calls the components beside a collider (or on its body's
+  // object) have code for, as of a hierarchy version: calls nobody hears are
+  // passed over without visiting anyone.
   struct Ears {
     uint64_t version;
-    bool any;
+    uint8_t calls;  // Component::ContactCall bits
   };
   std::vector<Ears> ears_;       // by slot
   std::vector<SweepKey> order_;  // sorted by lo

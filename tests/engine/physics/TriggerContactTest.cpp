@@ -25,6 +25,12 @@ struct FromExitOnly : ExitOnly {};
 static_assert(!Component::HearsContacts<Silent>());
 static_assert(Component::HearsContacts<ExitOnly>());
 static_assert(Component::HearsContacts<FromExitOnly>());
+// Each call only reaches the components with code for it; a collider's own
+// empty hooks are none.
+static_assert(Component::ContactCallsOf<FromExitOnly>() == Component::kExitCall);
+static_assert(Component::ContactCallsOf<ContactLog>() ==
+              (Component::kEnterCall | Component::kStayCall | Component::kExitCall));
+static_assert(!Component::HearsContacts<BoxCollider>());
 
 TEST_F(TriggerContact, BoxPassingThroughBoxBeginsLastsAndEndsOnBothSides) {
   GameObject* gate = Box("Gate", {0, 0, 0});
