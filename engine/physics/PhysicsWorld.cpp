@@ -682,11 +682,13 @@ void PhysicsWorld::FillMoved() {
   uint32_t k = 0;
   for (uint32_t i = 0; i < n; ++i) {
     if (i + kPrefetchAhead < n) __builtin_prefetch(&hot[slots[i + kPrefetchAhead]]);
-    const uint32_t moving = uint32_t(!Still(slots[i]));
-    // Written every time, kept only for the moved ones: no branch on each.
-    mv.lo[k] = l.lo[i], mv.hi[k] = l.hi[i], mv.aMin[k] = l.aMin[i], mv.aMax[k] = l.aMax[i];
-    mv.bMin[k] = l.bMin[i], mv.bMax[k] = l.bMax[i], mv.slot[k] = i;
-    k += moving;
+    // Mostly still at rest: a branch that is nearly always guessed right.
+    const bool moving = !Still(slots[i]);
+    if (moving) {
+      mv.lo[k] = l.lo[i], mv.hi[k] = l.hi[i], mv.aMin[k] = l.aMin[i], mv.aMax[k] = l.aMax[i];
+      mv.bMin[k] = l.bMin[i], mv.bMax[k] = l.bMax[i], mv.slot[k] = i;
+      ++k;
+    }
     from[i] = k | (moving ? kMovedLane : 0);
   }
   // Past the end: never near anything, as in the lanes.
