@@ -32,6 +32,8 @@ constexpr int kMaxTreeDepth = 64;
 constexpr uint32_t kTrigger = 1, kDynamic = 2, kLive = 4, kSphere = 8, kAligned = 16;
 constexpr uint32_t kPrefetchAhead = 8;
 constexpr uint32_t kLanes = 4, kAllLanes = (1u << kLanes) - 1;
+// Marks a lane of a collider that is not still in PhysicsWorld::movedFrom_.
+constexpr uint32_t kMovedLane = 1u << 31;
 // The exact tests, by the kinds of the two shapes; kNoTest: already known to meet.
 constexpr uint32_t kSphereSphere = 0, kSphereBox = 1, kBoxBox = 2, kNoTest = 3, kTestKinds = 4;
 // Keys of the last step's contacts compared at once when looking one up.
@@ -329,7 +331,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   shapes_.reserve(kReserveColliders);
   order_.reserve(kReserveColliders);
   lanes_.ForEach([](auto& lane) { lane.reserve(kReserveColliders + kLanes); });
+  moved_.ForEach([](auto& lane) { lane.reserve(kReserveColliders + kLanes); });
+  movedFrom_.reserve(kReserveColliders);
   hot_.reserve(kReserveColliders);
+  madeAt_.reserve(kReserveColliders);
   ears_.reserve(kReserveColliders);
   freeSlots_.reserve(kReserveColliders);
   treeItems_.reserve(kReserveColliders);
@@ -397,10 +402,12 @@ void PhysicsWorld::Register(Collider* c) {
     proxies_.emplace_back();
     shapes_.emplace_back();
     hot_.emplace_back();
-    ears_.push_back({~0ull, false});
+    madeAt_.push_back(~0ull);
+    ears_.push_back({~0ull, 0});
   }
   slots_[slot] = {c, ++nextId_, ~0ull, false};
   hot_[slot].flags = 0;
+  madeAt_[slot] = ~0ull;
   ears_[slot].version = ~0ull;
   c->world_ = this;
   c->slot_ = slot;
@@ -415,6 +422,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   const uint32_t slot = c->slot_;
   slots_[slot] = {};
   hot_[slot].flags = 0;
+  madeAt_[slot] = ~0ull;  // its contacts are not carried over
   const auto it =
       std::find_if(order_.begin(), order_.end(), [slot](const SweepKey& e) { return e.slot == slot; });
   if (it != order_.end()) order_.erase(it);
@@ -454,6 +462,7 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
   Collider* c = s.collider;
   ColliderPose pose;
   s.checkedAt = calls_;
+  madeAt_[slot] = refreshes_ + 1;
   s.live = c && c->LivePose(pose);
   if (!s.live) {
     hot_[slot].flags = 0;
@@ -498,8 +507,9 @@ bool PhysicsWorld::Unmoved(uint32_t slot, uint64_t since) const {
   if (h.object->GetTransform().ChangeStamp() > since) return false;
   const Collider* c = slots_[slot].collider;
   const Proxy::Form& f = proxies_[slot].form;
-  const uint32_t flags =
-      kLive | (c->isTrigger ? kTrigger : 0) | (h.body && !h.body->isKinematic ? kDynamic : 0);
+  // The shape's kind bits come with the proxy, which stands unless these change.
+  const uint32_t flags = kLive | (c->isTrigger ? kTrigger : 0) |
+                         (h.body && !h.body->isKinematic ? kDynamic : 0) | proxies_[slot].kind;
   return h.flags == flags && Same(f.center, c->center) &&
          Same(glm::value_ptr(f.extent), c->extent_, c->extentCount_);
 }
@@ -649,8 +659,51 @@ void PhysicsWorld::IndexPrevious() {
   }
 }
 
+bool PhysicsWorld::Still(uint32_t slot) const {
+  return madeAt_[slot] <= pairsFrom_ && !(hot_[slot].flags & kDynamic);
+}
+
+void PhysicsWorld::CarryStill() {
+  for (uint32_t k = 0; k < previous_.size(); ++k) {
+    const Contact& c = previous_[k];
+    seen_[k] = uint8_t(Still(c.slotA) && Still(c.slotB));
+  }
+}
+
+void PhysicsWorld::FillMoved() {
+  const SweepLanes& l = lanes_;
+  SweepLanes& mv = moved_;
+  const uint32_t n = l.count;
+  if (movedFrom_.size() < n) movedFrom_.resize(n);
+  mv.ForEach([n](auto& lane) { lane.resize(n + kLanes); });
+  const uint32_t* slots = l.slot.data();
+  const Hot* hot = hot_.data();
+  uint32_t* from = movedFrom_.data();
+  uint32_t k = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (i + kPrefetchAhead < n) __builtin_prefetch(&hot[slots[i + kPrefetchAhead]]);
+    // Mostly still at rest: a branch that is nearly always guessed right.
+    const bool moving = !Still(slots[i]);
+    if (moving) {
+      mv.lo[k] = l.lo[i], mv.hi[k] = l.hi[i], mv.aMin[k] = l.aMin[i], mv.aMax[k] = l.aMax[i];
+      mv.bMin[k] = l.bMin[i], mv.bMax[k] = l.bMax[i], mv.slot[k] = i;
+      ++k;
+    }
+    from[i] = k | (moving ? kMovedLane : 0);
+  }
+  // Past the end: never near anything, as in the lanes.
+  for (uint32_t e = k; e < k + kLanes; ++e) {
+    mv.lo[e] = std::numeric_limits<float>::quiet_NaN();
+    mv.hi[e] = mv.aMin[e] = mv.aMax[e] = mv.bMin[e] = mv.bMax[e] = 0;
+    mv.slot[e] = 0;
+  }
+  mv.count = k;
+}
+
 void PhysicsWorld::FindPairs() {
   IndexPrevious();
+  CarryStill();
+  FillMoved();
   fresh_.clear();
   solids_.clear();
   const SweepLanes& l = lanes_;
@@ -658,35 +711,49 @@ void PhysicsWorld::FindPairs() {
   // neighbour (whether one is near, and whether its bounds meet, is a coin
   // toss either way); then the pairs whose bounds meet, with their shapes
   // asked for ahead.
-  const float *lo = l.lo.data(), *hi = l.hi.data(), *aMin = l.aMin.data(), *aMax = l.aMax.data(),
-              *bMin = l.bMin.data(), *bMax = l.bMax.data();
+  const float *hi = l.hi.data(), *aMin = l.aMin.data(), *aMax = l.aMax.data(), *bMin = l.bMin.data(),
+              *bMax = l.bMax.data();
   uint32_t found = 0;  // in candidates_, which is only ever grown
+  bool crowded = false;
   for (uint32_t i = 0; i < l.count; ++i) {
     if (found > kMaxPairs) {  // per collider: the neighbour loop stays branch-free
       if (!reportedCrowd_)
         Log::Error("Physics: more than " + std::to_string(kMaxPairs) +
                    " pairs of colliders overlap (many piled in one place?); the rest are left out");
       reportedCrowd_ = true;
+      crowded = true;
       break;
     }
     const Lane reach = Splat(hi[i]), a0 = Splat(aMin[i]), a1 = Splat(aMax[i]), b0 = Splat(bMin[i]),
                b1 = Splat(bMax[i]);
-    for (uint32_t j = i + 1;; j += kLanes) {
-      const LaneMask near = Load(lo + j) <= reach;
-      const LaneMask meet = near & ~(Load(aMin + j) > a1) & ~(a0 > Load(aMax + j)) & ~(Load(bMin + j) > b1) &
-                            ~(b0 > Load(bMax + j));
-      const uint32_t nearBits = Bits(near);
-      const uint32_t run = (~nearBits & (nearBits + 1)) - 1;  // the near ones before the first that is not
-      // Every neighbour written, only those that meet kept: no branch on each.
-      const uint32_t m = Bits(meet) & run;
-      if (candidates_.size() < found + kLanes) candidates_.resize(2 * candidates_.size() + 64);
-      std::pair<uint32_t, uint32_t>* out = candidates_.data();
-      for (uint32_t w = 0; w < kLanes; ++w) {
-        out[found] = {i, j + w};
-        found += (m >> w) & 1;
+    // The neighbours from lane j0 of `with` on; index(j) is a neighbour's lane in l.
+    auto sweep = [&](const SweepLanes& with, uint32_t j0, auto&& index) {
+      const float *wLo = with.lo.data(), *wAMin = with.aMin.data(), *wAMax = with.aMax.data(),
+                  *wBMin = with.bMin.data(), *wBMax = with.bMax.data();
+      for (uint32_t j = j0;; j += kLanes) {
+        const LaneMask near = Load(wLo + j) <= reach;
+        const LaneMask meet = near & ~(Load(wAMin + j) > a1) & ~(a0 > Load(wAMax + j)) &
+                              ~(Load(wBMin + j) > b1) & ~(b0 > Load(wBMax + j));
+        const uint32_t nearBits = Bits(near);
+        const uint32_t run = (~nearBits & (nearBits + 1)) - 1;  // the near ones before the first that is not
+        // Every neighbour written, only those that meet kept: no branch on each.
+        const uint32_t m = Bits(meet) & run;
+        if (candidates_.size() < found + kLanes) candidates_.resize(2 * candidates_.size() + 64);
+        std::pair<uint32_t, uint32_t>* out = candidates_.data();
+        for (uint32_t w = 0; w < kLanes; ++w) {
+          out[found] = {i, index(j + w)};
+          found += (m >> w) & 1;
+        }
+        if (run != kAllLanes) break;
       }
-      if (run != kAllLanes) break;
-    }
+    };
+    // A collider as the last step saw it meets only the later ones that are not:
+    // its pairs with the others stand as they stood (see CarryStill).
+    const uint32_t from = movedFrom_[i];
+    if (from & kMovedLane)
+      sweep(l, i + 1, [](uint32_t j) { return j; });
+    else
+      sweep(moved_, from, [at = moved_.slot.data()](uint32_t j) { return at[j]; });
   }
   const uint32_t blank = uint32_t(previous_.size());
   const uint32_t* partners = partners_.data();
@@ -789,6 +856,8 @@ void PhysicsWorld::FindPairs() {
   }
   // Usually a handful: the lasting ones keep the last step's order.
   std::sort(fresh_.begin(), fresh_.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
+  // Pairs left out make the contacts say nothing of them.
+  pairsFrom_ = crowded ? 0 : refreshes_;
 }
 
 void PhysicsWorld::PushApart() {
@@ -837,7 +906,7 @@ bool PhysicsWorld::SendTo(GameObject* target, const Collider* self, Collider* ot
   const uint64_t before = calls_;
   for (size_t i = 0; i < n && i < target->Components().size(); ++i) {
     Component* comp = target->Components()[i].get();
-    if (comp == self || !comp->HearsContacts()) continue;    // nothing to call
+    if (comp == self || !(comp->ContactCalls() & CallBit(call))) continue;  // nothing to call
     if (calls_ != before && !ContactValid(c)) return false;  // only a handler can have ended it
     // The contact is valid, so the collider's object (and its body's, above it)
     // is active: only the component's own switch is left to test.
@@ -858,28 +927,36 @@ bool PhysicsWorld::SendTo(GameObject* target, const Collider* self, Collider* ot
   return calls_ == before || ContactValid(c);
 }
 
-bool PhysicsWorld::Heard(uint32_t slot) {
+uint8_t PhysicsWorld::CallBit(Call call) {
+  return call == Call::Enter  ? Component::kEnterCall
+         : call == Call::Stay ? Component::kStayCall
+                              : Component::kExitCall;
+}
+
+uint8_t PhysicsWorld::Heard(uint32_t slot) {
   // Components come and go, colliders join and leave, and bodies appear only
   // with a change of the hierarchy: until then the answer stands.
   Ears& e = ears_[slot];
   const uint64_t version = engine_.HierarchyVersion();
-  if (e.version == version) return e.any;
+  if (e.version == version) return e.calls;
   const Collider* self = slots_[slot].collider;
   auto listens = [self](const GameObject* target) {
+    uint8_t calls = 0;
     for (const auto& comp : target->Components())
-      if (comp.get() != self && comp->HearsContacts()) return true;
-    return false;
+      if (comp.get() != self) calls |= comp->ContactCalls();
+    return calls;
   };
   // Unsure unless the slot was refreshed for this collider: the full path checks.
   const Hot& h = hot_[slot];
-  const bool any = !self || !(h.flags & kLive) || h.id != slots_[slot].id || listens(h.object) ||
-                   (h.bodyObject && h.bodyObject != h.object && listens(h.bodyObject));
-  e = {version, any};
-  return any;
+  uint8_t calls = Component::kEnterCall | Component::kStayCall | Component::kExitCall;
+  if (self && (h.flags & kLive) && h.id == slots_[slot].id)
+    calls = listens(h.object) | (h.bodyObject && h.bodyObject != h.object ? listens(h.bodyObject) : 0);
+  e = {version, calls};
+  return calls;
 }
 
 void PhysicsWorld::Send(const Contact& c, Call call) {
-  if (!Heard(c.slotA) && !Heard(c.slotB)) return;  // nobody to call
+  if (!((Heard(c.slotA) | Heard(c.slotB)) & CallBit(call))) return;  // nobody to call
   if (!ContactValid(c)) return;
   Collider* a = slots_[c.slotA].collider;
   Collider* b = slots_[c.slotB].collider;
@@ -918,19 +995,23 @@ void PhysicsWorld::Dispatch() {
   // Ends first, so leaving one band and entering the next in one step ends on the new one.
   // A pair both of whose sides are known to be unheard is passed over here,
   // without the call (most of a crowd's pairs); Send settles the rest.
-  auto quiet = [this](const Contact& c) {
+  // Most lasting contacts have only ears for their begin and end.
+  auto quiet = [this](const Contact& c, Call call) {
     const uint64_t version = engine_.HierarchyVersion();
     const Ears &a = ears_[c.slotA], &b = ears_[c.slotB];
-    return a.version == version && b.version == version && !a.any && !b.any;
+    return a.version == version && b.version == version && !((a.calls | b.calls) & CallBit(call));
   };
   for (const Contact& c : ended_) Send(c, Call::Exit);
   for (const Contact& c : current_)
-    if (c.fresh && !quiet(c)) Send(c, Call::Enter);
+    if (c.fresh && !quiet(c, Call::Enter)) Send(c, Call::Enter);
   for (const Contact& c : current_)
-    if (!c.fresh && !quiet(c)) Send(c, Call::Stay);
+    if (!c.fresh && !quiet(c, Call::Stay)) Send(c, Call::Stay);
   previous_.swap(current_);
   // This step's overlaps were all live when found; only handlers can have ended some.
-  if (calls_ != before) std::erase_if(previous_, [this](const Contact& c) { return !ContactValid(c); });
+  // Those go with a collider switched off or destroyed, which makes every proxy
+  // again; not carrying anything over keeps the next step exact regardless.
+  if (calls_ != before && std::erase_if(previous_, [this](const Contact& c) { return !ContactValid(c); }) > 0)
+    pairsFrom_ = 0;
 }
 
 void PhysicsWorld::FixedStep() {

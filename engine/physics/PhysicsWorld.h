@@ -158,6 +158,13 @@ class PhysicsWorld : public EngineSystem {
   void SortSweep();
   void FillLanes();
   void IndexPrevious();
+  // Still: the slot's proxy is as the last step's pairs were found from, and no
+  // body moves it. Two still colliders touch if and only if they touched then:
+  // the sweep pairs them with the others only, and their contacts carry over.
+  [[nodiscard]] bool Still(uint32_t slot) const;
+  void CarryStill();
+  // The lanes of colliders that are not still, for the sweep of the still ones.
+  void FillMoved();
   void FindPairs();
   void PushApart();
   void Dispatch();
@@ -165,7 +172,9 @@ class PhysicsWorld : public EngineSystem {
   [[nodiscard]] bool ContactValid(const Contact& c);
   enum class Call { Enter, Stay, Exit };
   void Send(const Contact& c, Call call);
-  [[nodiscard]] bool Heard(uint32_t slot);
+  // Which calls the components beside a collider (or on its body's object) have code for.
+  [[nodiscard]] uint8_t Heard(uint32_t slot);
+  [[nodiscard]] static uint8_t CallBit(Call call);
   bool SendTo(GameObject* target, const Collider* self, Collider* other, const Contact& c, Call call);
 
   void EnsureQueryTree();
@@ -181,16 +190,24 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Proxy> proxies_;         // by slot
   std::vector<ColliderShape> shapes_;  // by slot, apart from the proxies; their bounds are not kept (see Hot)
   std::vector<Hot> hot_;               // by slot
-  // Whether a component beside a collider (or on its body's object) has
-  // contact code, as of a hierarchy version: contacts nobody hears are passed
-  // over without visiting anyone.
+  // The refresh (counted from 1) that last made the slot's proxy: one made no
+  // later than the last step's pairs were found stands as it stood then.
+  std::vector<uint64_t> madeAt_;  // by slot
+  // Which contact calls the components beside a collider (or on its body's
+  // object) have code for, as of a hierarchy version: calls nobody hears are
+  // passed over without visiting anyone.
   struct Ears {
     uint64_t version;
-    bool any;
+    uint8_t calls;  // Component::ContactCall bits
   };
   std::vector<Ears> ears_;       // by slot
   std::vector<SweepKey> order_;  // sorted by lo
   SweepLanes lanes_;
+  // The lanes of colliders that are not still, in sweep order (slot: the lane
+  // in lanes_), and by lane of lanes_, how many of them lie up to it (with
+  // kMovedLane when it is one of them).
+  SweepLanes moved_;
+  std::vector<uint32_t> movedFrom_;
   std::vector<Rigidbody*> bodies_;
   std::vector<std::pair<const GameObject*, Rigidbody*>> bodyIndex_;  // sorted by object, rebuilt per refresh
   std::vector<Contact> current_;
@@ -247,6 +264,9 @@ class PhysicsWorld : public EngineSystem {
   uint64_t proxyHierarchy_ = ~0ull;  // the engine's hierarchy version then
   uint64_t poseMark_ = 0;            // the engine's pose mark then
   uint64_t refreshes_ = 0;
+  // The refresh the last step's pairs were found from, when its contacts say
+  // all about the pairs of colliders not made again since (0: they do not).
+  uint64_t pairsFrom_ = 0;
   uint64_t treeRefresh_ = ~0ull;
   uint64_t treeVersion_ = ~0ull;  // the registrations the tree was built from
   float builtCost_ = 0;           // TreeCost() right after the last build

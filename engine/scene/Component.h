@@ -53,7 +53,7 @@ class Component : public Object {
   [[nodiscard]] static std::unique_ptr<T> Make(A&&... a) {
     auto c = std::make_unique<T>(std::forward<A>(a)...);
     static_cast<Component&>(*c).passes_ = PassesOf<T>();
-    static_cast<Component&>(*c).hearsContacts_ = HearsContacts<T>();
+    static_cast<Component&>(*c).hearsContacts_ = ContactCallsOf<T>();
     return c;
   }
   // Read from the type, once, at compile time: &T::Update names Component's
@@ -73,12 +73,22 @@ class Component : public Object {
   // physics dispatch passes over the many components that have none.
   template <class T>
   [[nodiscard]] static constexpr bool HearsContacts() {
-    using Hook = void (Component::*)(Collider*);
-    return !std::is_same_v<decltype(&T::OnTriggerEnter), Hook> ||
-           !std::is_same_v<decltype(&T::OnTriggerStay), Hook> ||
-           !std::is_same_v<decltype(&T::OnTriggerExit), Hook>;
+    return ContactCallsOf<T>() != 0;
   }
-  [[nodiscard]] bool HearsContacts() const { return hearsContacts_; }
+  // Which of the three T has code for (kEnterCall, kStayCall, kExitCall); a
+  // collider's own empty hooks count as none.
+  enum ContactCall : uint8_t { kEnterCall = 1, kStayCall = 2, kExitCall = 4 };
+  template <class T>
+  [[nodiscard]] static constexpr uint8_t ContactCallsOf() {
+    auto has = [](auto hook) {
+      return !std::is_same_v<decltype(hook), void (Component::*)(Collider*)> &&
+             !std::is_same_v<decltype(hook), void (Collider::*)(Collider*)>;
+    };
+    return uint8_t((has(&T::OnTriggerEnter) ? kEnterCall : 0) | (has(&T::OnTriggerStay) ? kStayCall : 0) |
+                   (has(&T::OnTriggerExit) ? kExitCall : 0));
+  }
+  [[nodiscard]] bool HearsContacts() const { return hearsContacts_ != 0; }
+  [[nodiscard]] uint8_t ContactCalls() const { return hearsContacts_; }
   virtual void VisitFields(FieldVisitor&) {}
   // The public no-argument operations content may call (a button's "calls").
   virtual void VisitOperations(OperationVisitor&) {}
@@ -127,7 +137,7 @@ class Component : public Object {
   GameObject* gameObject_ = nullptr;
   uint64_t seq_ = 0;  // creation order, given by the engine
   uint8_t passes_ = kEveryPass;
-  bool hearsContacts_ = true;
+  uint8_t hearsContacts_ = kEnterCall | kStayCall | kExitCall;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet

@@ -25,6 +25,12 @@ struct FromExitOnly : ExitOnly {};
 static_assert(!Component::HearsContacts<Silent>());
 static_assert(Component::HearsContacts<ExitOnly>());
 static_assert(Component::HearsContacts<FromExitOnly>());
+// Each call only reaches the components with code for it; a collider's own
+// empty hooks are none.
+static_assert(Component::ContactCallsOf<FromExitOnly>() == Component::kExitCall);
+static_assert(Component::ContactCallsOf<ContactLog>() ==
+              (Component::kEnterCall | Component::kStayCall | Component::kExitCall));
+static_assert(!Component::HearsContacts<BoxCollider>());
 
 TEST_F(TriggerContact, BoxPassingThroughBoxBeginsLastsAndEndsOnBothSides) {
   GameObject* gate = Box("Gate", {0, 0, 0});
@@ -345,6 +351,22 @@ TEST_F(TriggerContact, EndsSilentlyWhenASideGoesAway) {
   EXPECT_EQ(physics.ContactCount(), 0u);
 }
 
+TEST_F(TriggerContact, PairSwitchedOffOnBothSidesLeavesNoContact) {
+  // Nobody listens: no call in the step that could make the world look again.
+  BoxCollider* a = Box("A", {0, 0, 0})->GetComponent<BoxCollider>();
+  BoxCollider* b = Box("B", {0, 0, 0.5f})->GetComponent<BoxCollider>();
+  Step(2);
+  ASSERT_EQ(physics.ContactCount(), 1u);
+  a->SetEnabled(false);
+  b->SetEnabled(false);
+  Step(2);
+  EXPECT_EQ(physics.ContactCount(), 0u);
+  a->SetEnabled(true);
+  b->SetEnabled(true);
+  Step();
+  EXPECT_EQ(physics.ContactCount(), 1u);
+}
+
 TEST_F(TriggerContact, ColliderSwitchedBackOnBeginsAgain) {
   GameObject* a = Box("A", {0, 0, 0});
   Box("B", {0, 0, 0.5f});
@@ -438,6 +460,46 @@ TEST_F(TriggerContact, CollidersPiledInOnePlaceAreCappedWithOneLine) {
   EXPECT_THAT(Log::Lines().back().text, ::testing::HasSubstr("pairs of colliders overlap"));
   EXPECT_GT(physics.ContactCount(), 200000u);
   EXPECT_LT(physics.ContactCount(), 319600u);
+}
+
+// Pairs left out of a crowded step say nothing about the next one: once the
+// crowd thins, the ones that never moved must still be found.
+TEST_F(TriggerContact, CrowdThinnedAfterTheCapFindsThePairsThatStayed) {
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 800; ++i) balls.push_back(Ball("Pickup", {0, 0, 0}));
+  Log::SetEcho(false);
+  Step();
+  ASSERT_LT(physics.ContactCount(), 319600u);
+  for (int i = 0; i < 800; i += 2) balls[i]->GetTransform().SetPosition({100.0f + 10.0f * float(i), 0, 0});
+  Step(2);
+  EXPECT_EQ(physics.ContactCount(), 400u * 399u / 2);
+}
+
+// Resting pairs whose bounds meet keep what their shapes said: a turned box on
+// a ball lasts, a ball by a box's corner never begins, until one of them moves.
+TEST_F(TriggerContact, RestingPairsKeepTheirStateUntilOneMoves) {
+  GameObject* post = Box("Post", {0, 0, 0});
+  post->GetTransform().SetEulerAngles({0, 45, 0});
+  Listen(post);
+  Listen(Ball("Touching", {0, 0, 1.1f}));  // 0.71 from the post's edge to its centre
+  GameObject* near =
+      Listen(Ball("Near", {0.9f, 0, -0.9f}))->gameObject();  // bounds meet, the face is 0.77 away
+  Step();
+  EXPECT_THAT(log, ElementsAre("Post:Enter:Touching", "Touching:Enter:Post"));
+  log.clear();
+  Step(2);
+  EXPECT_THAT(log, ElementsAre("Post:Stay:Touching", "Touching:Stay:Post", "Post:Stay:Touching",
+                               "Touching:Stay:Post"));
+  log.clear();
+  near->GetTransform().SetPosition({0.6f, 0, -0.6f});
+  Step();
+  EXPECT_THAT(log,
+              ElementsAre("Post:Enter:Near", "Near:Enter:Post", "Post:Stay:Touching", "Touching:Stay:Post"));
+  log.clear();
+  post->GetTransform().SetEulerAngles({0, 0, 0});  // its face now 0.6 from the first ball
+  Step();
+  EXPECT_THAT(log,
+              ElementsAre("Post:Exit:Touching", "Touching:Exit:Post", "Post:Stay:Near", "Near:Stay:Post"));
 }
 
 TEST(PhysicsWorldSetup, WorldMadeAfterCollidersAdoptsThem) {
