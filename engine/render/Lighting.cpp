@@ -193,9 +193,40 @@ void Lighting::ApplyOverlay() const {
   }
 }
 
+glm::vec3 Lighting::ClearColor(const Camera& camera) {
+  return glm::vec3(Set(camera.horizonColor) ? camera.horizonColor : camera.backgroundColor);
+}
+
 void Lighting::DrawSky(const glm::mat4& viewProj) {
-  skyProgram_.Use();
   const glm::mat4 inv = glm::inverse(viewProj);
+  // A band whose four corners look at or below the horizon is horizon colour
+  // all over, as the clear is: a full-window pass (a depth test per pixel)
+  // shrinks to the rows that can show a gradient, none when looking down.
+  const auto above = [&](int row) {
+    const float y = float(row) / float(kSkyRows - 1) * 2 - 1;
+    for (const float x : {-1.0f, 1.0f}) {
+      const glm::vec4 nearP = inv * glm::vec4(x, y, -1, 1), farP = inv * glm::vec4(x, y, 1, 1);
+      const glm::vec3 dir = glm::vec3(farP) / farP.w - glm::vec3(nearP) / nearP.w;
+      // A little below zero: the vertex stage's rounding may differ from ours.
+      if (dir.y > -1e-4f * glm::length(dir)) return true;
+    }
+    return false;
+  };
+  int first = kSkyRows, last = -1;  // bands: between rows band and band + 1
+  bool previous = above(0);
+  for (int band = 0; band + 1 < kSkyRows; ++band) {
+    const bool next = above(band + 1);
+    if (previous || next) {
+      first = std::min(first, band);
+      last = band;
+    }
+    previous = next;
+  }
+  if (last < 0) {
+    surfaces_.front().program->Use();
+    return;
+  }
+  skyProgram_.Use();
   gl::UniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, glm::value_ptr(inv));
   gl::Uniform3f(skyTop_, top_.r, top_.g, top_.b);
   gl::Uniform3f(skyHorizon_, horizon_.r, horizon_.g, horizon_.b);
@@ -203,7 +234,7 @@ void Lighting::DrawSky(const glm::mat4& viewProj) {
   gl::Uniform4f(skyTint_, tint_.r, tint_.g, tint_.b, tint_.a);
   gl::BindVertexArray(emptyVao_);
   gl::DepthMask(GL_FALSE);
-  gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 2 * kSkyRows);
+  gl::DrawArrays(GL_TRIANGLE_STRIP, 2 * first, 2 * (last - first + 2));
   gl::DepthMask(GL_TRUE);
   surfaces_.front().program->Use();
 }

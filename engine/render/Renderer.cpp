@@ -785,8 +785,7 @@ void Renderer::DrawFrame() {
   }
   CollectUi();
   const glm::vec3 bg =
-      camera_ ? glm::mix(glm::vec3(camera_->backgroundColor), glm::vec3(worldTint_), worldTint_.a)
-              : glm::vec3(0);
+      camera_ ? glm::mix(Lighting::ClearColor(*camera_), glm::vec3(worldTint_), worldTint_.a) : glm::vec3(0);
   gl::ClearColor(bg.r, bg.g, bg.b, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   UploadInstances();
