@@ -44,18 +44,17 @@ vec3 SurfaceLight(vec3 normal, vec3 world) {
 const char* kSurfaceFragment = R"(
 in vec3 vNormal;
 in vec3 vWorldPos;
-in vec3 vLight;
-in float vDepth;
+in vec3 vShade;
+in float vAlpha;
+in float vFog;
 in vec2 vUv;
 in vec2 vShapeUv;
-in vec4 vColor;
 flat in vec4 vParams;
 uniform sampler2D uTex;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uFogColor;
-uniform vec2 uFog;  // start, 1 / length; length 0: no fog
 uniform vec4 uTint;  // a see-through overlay over the whole world, folded in (see Lighting)
 out vec4 fragColor;
 void main() {
@@ -67,28 +66,27 @@ void main() {
     if (a > vParams.x) discard;
   }
 #endif
-  vec4 base = vColor * texture(uTex, vUv);
-#ifndef SOLID
-  if (base.a <= 0.0) discard;
+  vec4 tex = texture(uTex, vUv);
+#ifdef SOLID
+  // Nothing reads the window's alpha: opaque parts leave it alone.
+  float alpha = 1.0;
+#else
+  float alpha = vAlpha * tex.a;
+  if (alpha <= 0.0) discard;
 #endif
-  vec3 c = base.rgb;
-  if (vParams.y > 0.5) {
-    vec3 lit = c * vLight;
+  vec3 c = tex.rgb * vShade;
 #ifdef SHINE
+  if (vParams.y > 0.5) {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPos - vWorldPos);
     float s = pow(max(dot(n, normalize(uLightDir + toEye)), 0.0), 40.0);
-    lit += uLightColor * (smoothstep(0.45, 0.55, s) * 0.8 + s * 0.4) * vParams.z;
+    c += uLightColor * (smoothstep(0.45, 0.55, s) * 0.8 + s * 0.4) * vParams.z * (1.0 - vParams.w);
+  }
 #endif
-    c = mix(lit, c, vParams.w);
-  }
-  if (uFog.y > 0.0) {
-    // Depth along the view: exact between corners, so long road quads fog right.
-    float f = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
-    c = mix(c, uFogColor, f * f);
-  }
+  float f = clamp(vFog, 0.0, 1.0);
+  c = mix(c, uFogColor, f * f);
   // Clamped first, as the window clamps what it stores before a quad is blended over it.
-  fragColor = vec4(mix(clamp(c, 0.0, 1.0), uTint.rgb, uTint.a), base.a);
+  fragColor = vec4(mix(clamp(c, 0.0, 1.0), uTint.rgb, uTint.a), alpha);
 }
 )";
 
