@@ -18,7 +18,7 @@ if [ "$FRAMES" = race ]; then
   # The bot's frames move with the content, as tools/screenshots.sh's do.
   set -- --autoplay "$@"
   FRAMES=2820
-  export FRAME_SHIM_FROM=2450
+  export FRAME_SHIM_FROM=${FRAME_SHIM_FROM:-2450}
   echo '[]' > "$D/press.json"
 else
   # The start press at frame 30: the rest is driving on Level 1.
