@@ -8,6 +8,9 @@
 // FRAME_SHIM_CALLGRIND=FROM:TO instruments those frames only and dumps the
 // counts once per frame (with LP_NUM_THREADS=0 the rasteriser's work is on
 // the counted thread): per-frame figures that a busy machine cannot move.
+// FRAME_SHIM_DRAW_COST=N finishes every draw before the next (slow: for
+// finding costs, not frame times) and lists the N dearest kinds of draw by
+// program, vertex array, texture and index count, in ms per counted frame.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <pthread.h>
@@ -18,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <vector>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -86,6 +91,43 @@ struct Stats {
   }
 } stats;
 
+// What each kind of draw costs when finished on its own (FRAME_SHIM_DRAW_COST).
+struct DrawCosts {
+  using Key = std::tuple<unsigned, unsigned, unsigned, long>;  // program, vao, texture, indices
+  struct Cost {
+    double ms = 0;
+    long draws = 0, instances = 0;
+  };
+  const size_t shown = Stats::Env("FRAME_SHIM_DRAW_COST", 0);
+  unsigned program = 0, vao = 0, texture = 0;
+  long frame = 0;
+  std::map<Key, Cost> costs;
+  void (*finish)() = nullptr;
+  [[nodiscard]] bool Counting() const {
+    return shown && frame >= long(Stats::Env("FRAME_SHIM_FROM", 60)) &&
+           frame < long(Stats::Env("FRAME_SHIM_TO", ~size_t(0) >> 1));
+  }
+  ~DrawCosts() {
+    if (!shown || costs.empty()) return;
+    const double frames =
+        double(std::max<long>(1, std::min<long>(frame, long(Stats::Env("FRAME_SHIM_TO", size_t(frame)))) -
+                                     long(Stats::Env("FRAME_SHIM_FROM", 60))));
+    std::vector<std::pair<Key, Cost>> v(costs.begin(), costs.end());
+    std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second.ms > b.second.ms; });
+    double total = 0;
+    for (const auto& [k, c] : v) total += c.ms;
+    std::fprintf(stderr, "draw cost: %.2f ms per frame in all\n", total / frames);
+    for (size_t i = 0; i < std::min(shown, v.size()); ++i) {
+      const auto& [k, c] = v[i];
+      std::fprintf(stderr,
+                   "draw cost: %.3f ms per frame, program %u vao %u texture %u, %ld indices, %.1f draws and "
+                   "%.1f instances per frame\n",
+                   c.ms / frames, std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k),
+                   double(c.draws) / frames, double(c.instances) / frames);
+    }
+  }
+} drawCosts;
+
 // Preloaded libraries start on the program's main thread.
 const pthread_t mainThread = pthread_self();
 
@@ -95,14 +137,47 @@ template <class R, class... A, R (**Real)(A...), bool Draw>
 struct Wrap<R (*)(A...), Real, Draw> {
   static R Call(A... a) {
     if (!stats.calls++) stats.firstCall = std::chrono::steady_clock::now();
-    if (Draw) ++stats.draws;
+    if constexpr (Draw) {
+      ++stats.draws;
+      if (drawCosts.Counting() && drawCosts.finish) return Timed(a...);
+    }
     return (*Real)(a...);
+  }
+  static R Timed(A... a) {
+    // Whatever was queued before first, so the time is this draw's own.
+    drawCosts.finish();
+    const auto before = std::chrono::steady_clock::now();
+    (*Real)(a...);
+    drawCosts.finish();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+    const auto args = std::make_tuple(a...);
+    long count = 0, instances = 1;
+    if constexpr (sizeof...(A) >= 3) count = long(std::get<1>(args));  // elements or vertices
+    if constexpr (sizeof...(A) == 5) instances = long(std::get<4>(args));
+    auto& c = drawCosts.costs[{drawCosts.program, drawCosts.vao, drawCosts.texture, count}];
+    c.ms += ms;
+    ++c.draws;
+    c.instances += instances;
   }
 };
 
 #define SHIM_REAL(type, name, symbol) type real_##name = nullptr;
 ENG_GL_FUNCTIONS(SHIM_REAL)
 #undef SHIM_REAL
+
+void UseProgram(GLuint program) {
+  drawCosts.program = program;
+  Wrap<PFNGLUSEPROGRAMPROC, &real_UseProgram, false>::Call(program);
+}
+void BindVertexArray(GLuint vao) {
+  drawCosts.vao = vao;
+  Wrap<PFNGLBINDVERTEXARRAYPROC, &real_BindVertexArray, false>::Call(vao);
+}
+void BindTexture(GLenum target, GLuint texture) {
+  drawCosts.texture = texture;
+  Wrap<PFNGLBINDTEXTUREPROC, &real_BindTexture, false>::Call(target, texture);
+}
 
 }  // namespace
 
@@ -118,6 +193,22 @@ void* SDL_GL_GetProcAddress(const char* proc) {
     real_##name = reinterpret_cast<type>(p);                                       \
     return reinterpret_cast<void*>(                                                \
         &Wrap<type, &real_##name, std::strncmp(#symbol, "glDraw", 6) == 0>::Call); \
+  }
+  if (drawCosts.shown) {
+    // The bound state names the kind of each draw.
+    if (!drawCosts.finish) drawCosts.finish = reinterpret_cast<void (*)()>(real("glFinish"));
+    if (std::strcmp(proc, "glUseProgram") == 0) {
+      real_UseProgram = reinterpret_cast<PFNGLUSEPROGRAMPROC>(p);
+      return reinterpret_cast<void*>(&UseProgram);
+    }
+    if (std::strcmp(proc, "glBindVertexArray") == 0) {
+      real_BindVertexArray = reinterpret_cast<PFNGLBINDVERTEXARRAYPROC>(p);
+      return reinterpret_cast<void*>(&BindVertexArray);
+    }
+    if (std::strcmp(proc, "glBindTexture") == 0) {
+      real_BindTexture = reinterpret_cast<PFNGLBINDTEXTUREPROC>(p);
+      return reinterpret_cast<void*>(&BindTexture);
+    }
   }
   ENG_GL_FUNCTIONS(SHIM_WRAP)
 #undef SHIM_WRAP
@@ -169,6 +260,7 @@ void SDL_GL_SwapWindow(SDL_Window* w) {
   stats.lastMain = mainCpu;
   stats.calls = stats.draws = 0;
   stats.last = now;
+  ++drawCosts.frame;
 }
 
 // Only the game's own thread skips its sleeps: the audio thread's wait for

@@ -4,7 +4,8 @@
 #   bench/window_frames.sh BUILD_DIR [frames|race [game options...]], e.g. --set render.gles=true
 # "race" times the bot's busiest stretch instead: the race with rivals, a crash
 # and the level-completed confetti (frames 2450 to 2820 of its Level 1).
-# FRAME_SHIM_SLOWEST=N lists the slowest frames (see bench/FrameShim.cpp).
+# FRAME_SHIM_SLOWEST=N lists the slowest frames, FRAME_SHIM_DRAW_COST=N the dearest
+# kinds of draw (see bench/FrameShim.cpp).
 # Run under a display, e.g. xvfb-run -a -s "-screen 0 720x1280x24".
 set -euo pipefail
 BUILD=$1
@@ -17,11 +18,11 @@ if [ "$FRAMES" = race ]; then
   # The bot's frames move with the content, as tools/screenshots.sh's do.
   set -- --autoplay "$@"
   FRAMES=2820
-  export FRAME_SHIM_FROM=2450
+  export FRAME_SHIM_FROM=${FRAME_SHIM_FROM:-2450}
   echo '[]' > "$D/press.json"
 else
   # The start press at frame 30: the rest is driving on Level 1.
   echo '[{"frame": 30, "press": "UI/StartPanel"}]' > "$D/press.json"
 fi
 SDL_AUDIODRIVER=dummy LD_PRELOAD="$D/shim.so" "$BUILD/carrunner" --frames "$FRAMES" --dt 0.016667 \
-  --save-dir "$D/save" --script "$D/press.json" "$@" 2>&1 | grep -E "^frames|^slow frame|ERROR" || true
+  --save-dir "$D/save" --script "$D/press.json" "$@" 2>&1 | grep -E "^frames|^slow frame|^draw cost|ERROR" || true

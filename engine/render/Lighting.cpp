@@ -44,18 +44,17 @@ vec3 SurfaceLight(vec3 normal, vec3 world) {
 const char* kSurfaceFragment = R"(
 in vec3 vNormal;
 in vec3 vWorldPos;
-in vec3 vLight;
-in float vDepth;
+in vec3 vShade;
+in float vAlpha;
+in float vFog;
 in vec2 vUv;
 in vec2 vShapeUv;
-in vec4 vColor;
 flat in vec4 vParams;
 uniform sampler2D uTex;
 uniform vec3 uCameraPos;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uFogColor;
-uniform vec2 uFog;  // start, 1 / length; length 0: no fog
 uniform vec4 uTint;  // a see-through overlay over the whole world, folded in (see Lighting)
 out vec4 fragColor;
 void main() {
@@ -67,28 +66,27 @@ void main() {
     if (a > vParams.x) discard;
   }
 #endif
-  vec4 base = vColor * texture(uTex, vUv);
-#ifndef SOLID
-  if (base.a <= 0.0) discard;
+  vec4 tex = texture(uTex, vUv);
+#ifdef SOLID
+  // Nothing reads the window's alpha: opaque parts leave it alone.
+  float alpha = 1.0;
+#else
+  float alpha = vAlpha * tex.a;
+  if (alpha <= 0.0) discard;
 #endif
-  vec3 c = base.rgb;
-  if (vParams.y > 0.5) {
-    vec3 lit = c * vLight;
+  vec3 c = tex.rgb * vShade;
 #ifdef SHINE
+  if (vParams.y > 0.5) {
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPos - vWorldPos);
     float s = pow(max(dot(n, normalize(uLightDir + toEye)), 0.0), 40.0);
-    lit += uLightColor * (smoothstep(0.45, 0.55, s) * 0.8 + s * 0.4) * vParams.z;
+    c += uLightColor * (smoothstep(0.45, 0.55, s) * 0.8 + s * 0.4) * vParams.z * (1.0 - vParams.w);
+  }
 #endif
-    c = mix(lit, c, vParams.w);
-  }
-  if (uFog.y > 0.0) {
-    // Depth along the view: exact between corners, so long road quads fog right.
-    float f = clamp((vDepth - uFog.x) * uFog.y, 0.0, 1.0);
-    c = mix(c, uFogColor, f * f);
-  }
+  float f = clamp(vFog, 0.0, 1.0);
+  c = mix(c, uFogColor, f * f);
   // Clamped first, as the window clamps what it stores before a quad is blended over it.
-  fragColor = vec4(mix(clamp(c, 0.0, 1.0), uTint.rgb, uTint.a), base.a);
+  fragColor = vec4(mix(clamp(c, 0.0, 1.0), uTint.rgb, uTint.a), alpha);
 }
 )";
 
@@ -193,9 +191,40 @@ void Lighting::ApplyOverlay() const {
   }
 }
 
+glm::vec3 Lighting::ClearColor(const Camera& camera) {
+  return glm::vec3(Set(camera.horizonColor) ? camera.horizonColor : camera.backgroundColor);
+}
+
 void Lighting::DrawSky(const glm::mat4& viewProj) {
-  skyProgram_.Use();
   const glm::mat4 inv = glm::inverse(viewProj);
+  // A band whose four corners look at or below the horizon is horizon colour
+  // all over, as the clear is: a full-window pass (a depth test per pixel)
+  // shrinks to the rows that can show a gradient, none when looking down.
+  const auto above = [&](int row) {
+    const float y = float(row) / float(kSkyRows - 1) * 2 - 1;
+    for (const float x : {-1.0f, 1.0f}) {
+      const glm::vec4 nearP = inv * glm::vec4(x, y, -1, 1), farP = inv * glm::vec4(x, y, 1, 1);
+      const glm::vec3 dir = glm::vec3(farP) / farP.w - glm::vec3(nearP) / nearP.w;
+      // A little below zero: the vertex stage's rounding may differ from ours.
+      if (dir.y > -1e-4f * glm::length(dir)) return true;
+    }
+    return false;
+  };
+  int first = kSkyRows, last = -1;  // bands: between rows band and band + 1
+  bool previous = above(0);
+  for (int band = 0; band + 1 < kSkyRows; ++band) {
+    const bool next = above(band + 1);
+    if (previous || next) {
+      first = std::min(first, band);
+      last = band;
+    }
+    previous = next;
+  }
+  if (last < 0) {
+    surfaces_.front().program->Use();
+    return;
+  }
+  skyProgram_.Use();
   gl::UniformMatrix4fv(skyInvViewProj_, 1, GL_FALSE, glm::value_ptr(inv));
   gl::Uniform3f(skyTop_, top_.r, top_.g, top_.b);
   gl::Uniform3f(skyHorizon_, horizon_.r, horizon_.g, horizon_.b);
@@ -203,7 +232,7 @@ void Lighting::DrawSky(const glm::mat4& viewProj) {
   gl::Uniform4f(skyTint_, tint_.r, tint_.g, tint_.b, tint_.a);
   gl::BindVertexArray(emptyVao_);
   gl::DepthMask(GL_FALSE);
-  gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 2 * kSkyRows);
+  gl::DrawArrays(GL_TRIANGLE_STRIP, 2 * first, 2 * (last - first + 2));
   gl::DepthMask(GL_TRUE);
   surfaces_.front().program->Use();
 }

@@ -43,8 +43,13 @@ class Lighting {
   void SetWorldTint(glm::vec4 tint) { tint_ = tint; }
   // Into every surface program: overlay drawing, without fog.
   void ApplyOverlay() const;
-  // Paints the sky where nothing opaque was drawn (depth test on); leaves
-  // the first surface program in use again.
+  // What the window is cleared to under this camera: the horizon's colour
+  // when a sky is painted (the sky's rows under the horizon are that colour
+  // alone, so they are left to the clear), else the background colour.
+  static glm::vec3 ClearColor(const Camera& camera);
+  // Paints the sky where nothing opaque was drawn (depth test on), in the
+  // bands of rows that reach above the horizon; leaves the first surface
+  // program in use again.
   void DrawSky(const glm::mat4& viewProj);
   [[nodiscard]] bool HasSky() const { return sky_; }
 

@@ -55,13 +55,14 @@ uniform mat4 uViewProj;
 uniform float uOutline;
 uniform vec2 uViewport;
 uniform vec3 uViewForward;
+uniform vec2 uFog;  // start, 1 / length; length 0: no fog
 out vec3 vNormal;
 out vec3 vWorldPos;
-out vec3 vLight;
-out float vDepth;
+out vec3 vShade;
+out float vAlpha;
+out float vFog;
 out vec2 vUv;
 out vec2 vShapeUv;
-out vec4 vColor;
 flat out vec4 vParams;
 void main() {
   vec4 world = aModel * vec4(aPos, 1.0);
@@ -81,11 +82,18 @@ void main() {
   mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
   float det = dot(m[0], cofactors[0]);
   vNormal = cofactors * aNormal * (det < 0.0 ? -1.0 : 1.0);
-  vLight = aInstParams.y > 0.5 ? SurfaceLight(vNormal, world.xyz) : vec3(1.0);
-  vDepth = dot(world.xyz - uCameraPos, uViewForward);
+  // What the texture is multiplied by: the copy's colour, lit where it is
+  // lit, its glow keeping that much of the unlit colour. All but the light
+  // is the same over a copy, so the product interpolates as the light does:
+  // the pixels then read one input instead of three.
+  vec3 light = aInstParams.y > 0.5 ? mix(SurfaceLight(vNormal, world.xyz), vec3(1.0), aInstParams.w) : vec3(1.0);
+  vShade = aInstColor.rgb * light;
+  vAlpha = aInstColor.a;
+  // The fog's share before squaring: along the view, so exact between
+  // corners (long road quads fog right), clamped per pixel.
+  vFog = uFog.y > 0.0 ? (dot(world.xyz - uCameraPos, uViewForward) - uFog.x) * uFog.y : 0.0;
   vUv = aInstUv.xy + aUv * aInstUv.zw;
   vShapeUv = aUv;
-  vColor = aInstColor;
   vParams = aInstParams;
 }
 )";
@@ -785,8 +793,7 @@ void Renderer::DrawFrame() {
   }
   CollectUi();
   const glm::vec3 bg =
-      camera_ ? glm::mix(glm::vec3(camera_->backgroundColor), glm::vec3(worldTint_), worldTint_.a)
-              : glm::vec3(0);
+      camera_ ? glm::mix(Lighting::ClearColor(*camera_), glm::vec3(worldTint_), worldTint_.a) : glm::vec3(0);
   gl::ClearColor(bg.r, bg.g, bg.b, 1);
   gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   UploadInstances();
