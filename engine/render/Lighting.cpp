@@ -40,7 +40,7 @@ vec3 SurfaceLight(vec3 normal, vec3 world) {
 // compiled only into the shiny variant: a software rasteriser's compiler turns
 // the branch into a select, so every lit pixel would pay for it. SOLID
 // drops the discards (no arcs, no holes): opaque parts are then depth tested
-// before they are shaded.
+// before they are shaded. TINT mixes in the world tint.
 const char* kSurfaceFragment = R"(
 in vec3 vNormal;
 in vec3 vWorldPos;
@@ -86,7 +86,11 @@ void main() {
   float f = clamp(vFog, 0.0, 1.0);
   c = mix(c, uFogColor, f * f);
   // Clamped first, as the window clamps what it stores before a quad is blended over it.
+#ifdef TINT
   fragColor = vec4(mix(clamp(c, 0.0, 1.0), uTint.rgb, uTint.a), alpha);
+#else
+  fragColor = vec4(clamp(c, 0.0, 1.0), alpha);
+#endif
 }
 )";
 

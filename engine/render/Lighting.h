@@ -21,7 +21,8 @@ class Lighting {
  public:
   // The surface program's fragment stage (inputs named as its vertex stage
   // writes them); put "#define SHINE" before it for the variant that draws
-  // the _Shine highlight, "#define SOLID" for opaque parts (no discard).
+  // the _Shine highlight, "#define SOLID" for opaque parts (no discard),
+  // "#define TINT" for the world tint.
   static const char* SurfaceFragment();
   // Put before the surface vertex stage: SurfaceLight(normal, world) is what
   // a lit corner's colour is multiplied by (ambient, sun, rim).

@@ -186,11 +186,12 @@ bool Renderer::Init(const Options& options, std::string& error) {
   const std::string vertex = std::string(Lighting::VertexLighting()) + kSurfaceVertex;
   for (int i = 0; i < kSurfaceCount; ++i) {
     const std::string fragment = std::string(i & kShiny ? "#define SHINE\n" : "") +
-                                 (i & kSolid ? "#define SOLID\n" : "") + Lighting::SurfaceFragment();
+                                 (i & kSolid ? "#define SOLID\n" : "") +
+                                 (i & kTinted ? "#define TINT\n" : "") + Lighting::SurfaceFragment();
     if (!surfaces_[i].Build(vertex.c_str(), fragment.c_str(), gles_, error)) return false;
   }
-  const ShaderProgram* surfaces[] = {&surfaces_[kPlain], &surfaces_[kShiny], &surfaces_[kSolid],
-                                     &surfaces_[kSolidShiny]};
+  const ShaderProgram* surfaces[kSurfaceCount];
+  for (int i = 0; i < kSurfaceCount; ++i) surfaces[i] = &surfaces_[i];
   if (!lighting_.Init(surfaces, gles_, error)) return false;
   if (!points_.Build(kPointVertex, kPointFragment, gles_, error)) return false;
   const auto uniforms = [](const ShaderProgram& s) {
@@ -630,7 +631,7 @@ void Renderer::BuildOutlines() {
 }
 
 void Renderer::UseSurface(bool shine, bool solid) {
-  const ShaderProgram& p = surfaces_[SurfaceIndex(shine, solid)];
+  const ShaderProgram& p = surfaces_[SurfaceIndex(shine, solid, tinted_)];
   if (state_.program == p.Id()) return;
   p.Use();
   state_.program = p.Id();
@@ -819,16 +820,18 @@ void Renderer::DrawFrame() {
     state_.cull = 1;
     gl::CullFace(GL_BACK);
     gl::Disable(GL_BLEND);
+    tinted_ = worldTint_.a > 0;
     DrawBatches(opaqueBatches_);
     if (!outlineBatches_.empty()) {
       gl::CullFace(GL_FRONT);  // the back of a grown copy shows only as a rim
       // Outlines are flat colour: the plain solid program only.
       UseSurface(false, true);
+      const int outline = su_[SurfaceIndex(false, true, tinted_)].outline;
       for (size_t i = 0; i < outlineBatches_.size(); ++i) {
-        gl::Uniform1f(su_[kSolid].outline, outlineWidths_[i]);
+        gl::Uniform1f(outline, outlineWidths_[i]);
         DrawBatches(std::span<const Batch>(&outlineBatches_[i], 1));
       }
-      gl::Uniform1f(su_[kSolid].outline, 0);
+      gl::Uniform1f(outline, 0);
       gl::CullFace(GL_BACK);
     }
     if (lighting_.HasSky()) {
@@ -1064,6 +1067,7 @@ void Renderer::FoldWorldTint() {
 void Renderer::DrawUi() {
   if (uiBatches_.empty()) return;
   lighting_.ApplyOverlay();
+  tinted_ = false;
   SetViewProj(uiProjection_);
   gl::Uniform1f(su_[kPlain].outline, 0);
   gl::Disable(GL_DEPTH_TEST);

@@ -186,10 +186,14 @@ class Renderer : public EngineSystem {
   // each also built without discard for opaque parts: a software rasteriser
   // tests depth before shading only where a program never discards, so
   // hidden pixels of solid parts then cost nothing.
-  enum Surface { kPlain, kShiny, kSolid, kSolidShiny, kSurfaceCount };
-  static constexpr int SurfaceIndex(bool shine, bool solid) {
-    return (shine ? kShiny : kPlain) | (solid ? kSolid : 0);
+  // Each also built with the world tint (see Lighting::SetWorldTint), for
+  // the frames that have one: a mix per pixel that is a tenth of llvmpipe's
+  // frame when every frame pays for it.
+  enum Surface { kPlain, kShiny, kSolid, kSolidShiny, kTinted, kSurfaceCount = 2 * kTinted };
+  static constexpr int SurfaceIndex(bool shine, bool solid, bool tinted) {
+    return (shine ? kShiny : kPlain) | (solid ? kSolid : 0) | (tinted ? kTinted : 0);
   }
+  bool tinted_ = false;  // the world is drawn with the tinted programs
   ShaderProgram surfaces_[kSurfaceCount];
   ShaderProgram points_;
   Lighting lighting_;
