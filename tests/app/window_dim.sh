@@ -7,11 +7,7 @@ BIN=$1
 SRC=$2
 source "$(dirname "$0")/window_env.bash"
 D=$(mktemp -d); trap 'rm -rf "$D"' EXIT
-for gles in false true; do
-  "$BIN" --content "$SRC/tests/data/render" --scene Dimmed --frames 3 --save-dir "$D/save" --set render.gles=$gles \
-    --screenshot "$D/$gles.png" 2>"$D/err.txt" || { cat "$D/err.txt"; exit 1; }
-  if grep -q "ERROR" "$D/err.txt"; then cat "$D/err.txt"; exit 1; fi
-done
+shoot_profiles "$BIN" "$SRC/tests/data/render" Dimmed "$D"
 APP_TESTS="$SRC/tests/app" python3 - "$D/false.png" "$D/true.png" <<'PY'
 import os, sys
 sys.path.insert(0, os.environ["APP_TESTS"])

@@ -13,3 +13,14 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 1
 fi
 export SDL_AUDIODRIVER=dummy
+
+# shoot_profiles BIN CONTENT SCENE DIR: three frames of SCENE under GL 3.3 and
+# GL ES 3.0, as DIR/false.png and DIR/true.png; fails on any logged ERROR.
+shoot_profiles() {
+  local gles
+  for gles in false true; do
+    "$1" --content "$2" --scene "$3" --frames 3 --save-dir "$4/save" --set render.gles=$gles \
+      --screenshot "$4/$gles.png" 2>"$4/err.txt" || { cat "$4/err.txt"; return 1; }
+    if grep -q "ERROR" "$4/err.txt"; then cat "$4/err.txt"; return 1; fi
+  done
+}
