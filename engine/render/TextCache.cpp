@@ -19,6 +19,39 @@ constexpr int kMaxCachedOutline = 16;
 // Growing a huge label by a wide rim is slow (pixels x disc taps): past this
 // the rim narrows, so odd content costs a thinner rim, never a stall.
 constexpr double kMaxOutlineWork = 64e6;
+
+// The outline's row loops, in blocks of a fixed length over rows that do not
+// overlap: loops the compiler vectorises (kept out of line, where it knows
+// the rows apart). n is a multiple of kBlock.
+constexpr size_t kBlock = 16;
+[[gnu::noinline]] void MaxInto(uint8_t* __restrict acc, const uint8_t* __restrict row, size_t n) {
+  for (size_t b = 0; b < n; b += kBlock) {
+    uint8_t* __restrict o = acc + b;
+    const uint8_t* __restrict r = row + b;
+    for (int x = 0; x < int(kBlock); ++x) o[x] = std::max(o[x], r[x]);
+  }
+}
+[[gnu::noinline]] void MaxOfThree(uint8_t* __restrict out, const uint8_t* __restrict a,
+                                  const uint8_t* __restrict b, const uint8_t* __restrict c, size_t n) {
+  for (size_t i = 0; i < n; i += kBlock) {
+    uint8_t* __restrict o = out + i;
+    const uint8_t* __restrict p = a + i;
+    const uint8_t* __restrict q = b + i;
+    const uint8_t* __restrict r = c + i;
+    for (int x = 0; x < int(kBlock); ++x) o[x] = std::max(p[x], std::max(q[x], r[x]));
+  }
+}
+[[gnu::noinline]] void MaxScaledInto(float* __restrict acc, const uint8_t* __restrict row, float k,
+                                     size_t n) {
+  for (size_t b = 0; b < n; b += kBlock) {
+    float* __restrict o = acc + b;
+    const uint8_t* __restrict r = row + b;
+    for (int x = 0; x < int(kBlock); ++x) {
+      const float v = float(int(r[x])) * k;
+      o[x] = o[x] < v ? v : o[x];
+    }
+  }
+}
 }  // namespace
 
 TextCache::~TextCache() {
@@ -91,39 +124,76 @@ TTF_Font* TextCache::Font(int pixelSize) {
 std::vector<uint8_t> TextCache::Grown(const uint8_t* rgba, int width, int height, int pitch, int radius) {
   const int w = width + 2 * radius, h = height + 2 * radius;
   std::vector<uint8_t> out(size_t(w) * size_t(h) * 4, 255);
-  // The disc's taps with their coverage: whole within the radius, a pixel's ramp past it.
-  struct Tap {
-    int dx, dy;
+  // The disc's taps row by row: those of whole coverage make one run about the
+  // centre (halfWidth taps each side, -1 for none), read as the running maximum
+  // of that width; only the ramp past the radius is read tap by tap. The same
+  // maximum as tap by tap, in loops along the row that the compiler vectorises.
+  struct Ramp {
+    int dx;
     float k;
   };
-  std::vector<Tap> taps;
+  const size_t rows = size_t(2 * radius + 1);
+  std::vector<int> halfWidth(rows, -1);
+  std::vector<std::vector<Ramp>> ramps(rows);
   for (int dy = -radius; dy <= radius; ++dy)
     for (int dx = -radius; dx <= radius; ++dx) {
       const float k = std::clamp(float(radius) + 1 - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
-      if (k > 0) taps.push_back({dx, dy, k});
+      if (k >= 1)
+        halfWidth[size_t(dy + radius)] = std::max(halfWidth[size_t(dy + radius)], std::abs(dx));
+      else if (k > 0)
+        ramps[size_t(dy + radius)].push_back({dx, k});
     }
+  // Source alpha rows padded with bare pixels, so that every tap of every
+  // output column reads inside the row: output column x is at x + pad.
+  const size_t pad = size_t(radius) + 1, cols = (size_t(w) + kBlock - 1) / kBlock * kBlock;
+  const size_t span = cols + 2 * pad, runs = size_t(radius) + 1;
+  std::vector<uint8_t> alpha(size_t(height) * span, 0);
+  // Per source row and run width: the maximum alpha over the run centred on each output column.
+  std::vector<uint8_t> runMax(size_t(height) * runs * cols, 0);
   // Rows with no ink, so output rows out of every tap's reach cost nothing.
   std::vector<uint8_t> inked(size_t(height), 0);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width && !inked[size_t(y)]; ++x)
-      inked[size_t(y)] = rgba[size_t(y) * size_t(pitch) + size_t(x) * 4 + 3];
+  for (int y = 0; y < height; ++y) {
+    uint8_t* a = &alpha[size_t(y) * span];
+    const uint8_t* in = rgba + size_t(y) * size_t(pitch) + 3;
+    uint8_t any = 0;
+    for (size_t x = 0; x < size_t(width); ++x) any |= a[pad + size_t(radius) + x] = in[4 * x];
+    inked[size_t(y)] = any;
+    if (!any) continue;
+    uint8_t* m = &runMax[size_t(y) * runs * cols];
+    std::copy(a + pad, a + pad + cols, m);
+    for (size_t r = 1; r < runs; ++r) {
+      const uint8_t* prev = m + (r - 1) * cols;
+      uint8_t* cur = m + r * cols;
+      MaxOfThree(cur, prev, a + pad - r, a + pad + r, cols);
+    }
+  }
+  std::vector<uint8_t> whole(cols);
+  std::vector<float> ramp(cols);
   for (int y = 0; y < h; ++y) {
+    std::fill(whole.begin(), whole.end(), uint8_t(0));
+    std::fill(ramp.begin(), ramp.end(), 0.0f);
     bool reach = false;
-    for (int sy = std::max(0, y - 2 * radius); sy <= std::min(height - 1, y) && !reach; ++sy)
-      reach = inked[size_t(sy)];
+    for (int dy = -radius; dy <= radius; ++dy) {
+      const int sy = y - radius + dy;
+      if (sy < 0 || sy >= height || !inked[size_t(sy)]) continue;
+      reach = true;
+      const size_t row = size_t(dy + radius);
+      if (halfWidth[row] >= 0) {
+        MaxInto(whole.data(), &runMax[(size_t(sy) * runs + size_t(halfWidth[row])) * cols], cols);
+      }
+      for (const Ramp& t : ramps[row])
+        MaxScaledInto(ramp.data(), &alpha[size_t(sy) * span + size_t(ptrdiff_t(pad) + t.dx)], t.k, cols);
+    }
+    uint8_t* o = &out[size_t(y) * size_t(w) * 4 + 3];
     if (!reach) {
-      for (int x = 0; x < w; ++x) out[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = 0;
+      for (size_t x = 0; x < size_t(w); ++x) o[4 * x] = 0;
       continue;
     }
-    for (int x = 0; x < w; ++x) {
-      float a = 0;
-      for (const Tap& t : taps) {
-        const int sx = x - radius + t.dx, sy = y - radius + t.dy;
-        if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
-        a = std::max(a, float(rgba[size_t(sy) * size_t(pitch) + size_t(sx) * 4 + 3]) * t.k);
-        if (a >= 255) break;
-      }
-      out[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3] = uint8_t(std::lround(a));
+    for (size_t x = 0; x < size_t(w); ++x) {
+      // Rounded half up as std::lround does for these (0 to 255), without its call.
+      const float a = std::max(float(whole[x]), ramp[x]);
+      const int below = int(a);
+      o[4 * x] = uint8_t(below + (a - float(below) >= 0.5f));
     }
   }
   return out;
@@ -141,6 +211,15 @@ std::vector<uint8_t> TextCache::Outlined(const uint8_t* rgba, int width, int hei
       const bool inside = sx >= 0 && sy >= 0 && sx < width && sy < height;
       const float top = inside ? float(rgba[size_t(sy) * size_t(pitch) + size_t(sx) * 4 + 3]) / 255 : 0;
       uint8_t* o = &out[(size_t(y) * size_t(w) + size_t(x)) * 4];
+      // Most pixels are bare rim or whole label: the blend below comes to these exactly.
+      if (top == 0) {
+        for (int k = 0; k < 3; ++k) o[k] = uint8_t(rim[k]);
+        continue;
+      }
+      if (top == 1) {
+        o[0] = o[1] = o[2] = o[3] = 255;
+        continue;
+      }
       // The white label over the rim ("over", straight alpha).
       const float under = float(o[3]) / 255 * (1 - top);
       const float a = top + under;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/TextCache.h"
@@ -72,6 +74,66 @@ TEST(TextOutline, PutsTheWhiteLabelOverARimOfItsColour) {
       {2, 1, {144, 160, 192, 255}},  // half label over whole rim: halfway
   };
   for (const Case& c : cases) EXPECT_EQ(at(c.x, c.y), c.rgba) << c.x << "," << c.y;
+}
+
+// Anti-aliased glyph edges: each source pixel reaches as far as the disc's
+// ramp, scaled by its own coverage, and the strongest reach wins. Checked
+// against that rule tap by tap on pictures with partial coverage, bare rows,
+// padded rows and labels narrower than the rim; the blend over the rim too.
+TEST(TextOutline, GrowsPartialCoverageExactlyAsTheDiscRuleSays) {
+  struct Case {
+    int width, height, radius;
+    int emptyRow;  // a row left bare, or -1
+  };
+  const Case cases[] = {{9, 7, 0, -1},  {17, 11, 1, 3}, {23, 9, 2, 0},
+                        {31, 13, 5, 6}, {3, 2, 5, -1},  {12, 6, 16, 5}};
+  uint32_t seed = 12345;
+  const auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (const Case& c : cases) {
+    const int pitch = c.width * 4 + 12, r = c.radius;
+    std::vector<uint8_t> src(size_t(pitch) * c.height, 255);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        // Mostly bare or whole, some edge pixels in between, as glyphs are.
+        const uint32_t pick = next() % 8;
+        const uint8_t a = y == c.emptyRow || pick < 4 ? 0 : pick < 6 ? 255 : uint8_t(next() % 254 + 1);
+        src[size_t(y) * pitch + size_t(x) * 4 + 3] = a;
+      }
+    const int w = c.width + 2 * r, h = c.height + 2 * r;
+    const uint32_t rimRgb = 0x336699;
+    const std::vector<uint8_t> grown = eng::TextCache::Grown(src.data(), c.width, c.height, pitch, r);
+    const std::vector<uint8_t> outlined =
+        eng::TextCache::Outlined(src.data(), c.width, c.height, pitch, r, rimRgb);
+    ASSERT_EQ(grown.size(), size_t(w) * h * 4);
+    ASSERT_EQ(outlined.size(), grown.size());
+    const auto alphaAt = [&](int sx, int sy) {
+      return sx < 0 || sy < 0 || sx >= c.width || sy >= c.height
+                 ? 0
+                 : src[size_t(sy) * pitch + size_t(sx) * 4 + 3];
+    };
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        float a = 0;
+        for (int dy = -r; dy <= r; ++dy)
+          for (int dx = -r; dx <= r; ++dx) {
+            const float k = std::clamp(float(r) + 1 - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
+            a = std::max(a, float(alphaAt(x - r + dx, y - r + dy)) * k);
+          }
+        const uint8_t rimAlpha = uint8_t(std::lround(a));
+        const uint8_t* g = &grown[(size_t(y) * w + size_t(x)) * 4];
+        wrong += g[3] != rimAlpha || g[0] != 255;
+        // The white label over the rim, straight alpha.
+        const float top = float(alphaAt(x - r, y - r)) / 255, under = float(rimAlpha) / 255 * (1 - top);
+        const float total = top + under;
+        const float rim[3] = {0x33, 0x66, 0x99};
+        const uint8_t* o = &outlined[(size_t(y) * w + size_t(x)) * 4];
+        for (int k = 0; k < 3; ++k)
+          wrong += o[k] != uint8_t(std::lround(total > 0 ? (255 * top + rim[k] * under) / total : rim[k]));
+        wrong += o[3] != uint8_t(std::lround(total * 255));
+      }
+    EXPECT_EQ(wrong, 0) << c.width << "x" << c.height << " radius " << r;
+  }
 }
 
 }  // namespace
