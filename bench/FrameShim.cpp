@@ -258,6 +258,23 @@ void SDL_GL_SwapWindow(SDL_Window* w) {
   }
   stats.lastCpu = cpu;
   stats.lastMain = mainCpu;
+  {
+    // FRAME_SHIM_MARK=FROM:TO prints when those frames end on the monotonic
+    // clock, for cutting a profile (perf record -k CLOCK_MONOTONIC, then
+    // perf report --time START,END) to one frame.
+    static const auto marks = [] {
+      const char* v = std::getenv("FRAME_SHIM_MARK");
+      long from = -1, to = -1;
+      if (v && std::sscanf(v, "%ld:%ld", &from, &to) != 2) from = to = -1;
+      return std::pair{from, to};
+    }();
+    const long frame = drawCosts.frame + 1;  // this swap ends that frame
+    if (frame >= marks.first && frame <= marks.second) {
+      timespec mono{};
+      clock_gettime(CLOCK_MONOTONIC, &mono);
+      std::fprintf(stderr, "frame %ld ends at %ld.%09ld\n", frame, long(mono.tv_sec), long(mono.tv_nsec));
+    }
+  }
   stats.calls = stats.draws = 0;
   stats.last = now;
   ++drawCosts.frame;

@@ -5,7 +5,8 @@
 # "race" times the bot's busiest stretch instead: the race with rivals, a crash
 # and the level-completed confetti (frames 2450 to 2820 of its Level 1).
 # FRAME_SHIM_SLOWEST=N lists the slowest frames, FRAME_SHIM_DRAW_COST=N the dearest
-# kinds of draw (see bench/FrameShim.cpp).
+# kinds of draw, FRAME_SHIM_MARK=FROM:TO when frames end, to cut a profile (see
+# bench/FrameShim.cpp).
 # Run under a display, e.g. xvfb-run -a -s "-screen 0 720x1280x24".
 set -euo pipefail
 BUILD=$1

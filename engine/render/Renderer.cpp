@@ -736,6 +736,11 @@ void Renderer::DrawFrame() {
     Log::Info("Scene \"" + warnedScene_ + "\" has no camera: only the UI is drawn");
   }
 
+  if (haveFont_ && warmedScene_ != engine_.ActiveSceneName()) {
+    warmedScene_ = engine_.ActiveSceneName();
+    WarmLabels();
+  }
+
   opaque_.clear();
   blended_.clear();
   outlines_.clear();
@@ -1039,6 +1044,22 @@ void Renderer::CollectUi() {
   // Painted in order; quads that share a picture and nothing between them covers share a draw.
   AppendOrderedBatches(uiQuads_, uiProjection_, uiBatches_);
   icons_.Trim(engine_.GetTime().frameCount);
+}
+
+void Renderer::WarmLabels() {
+  // In the load's frame, every label of the scene, shown or not: hinting a
+  // label's glyphs costs about a millisecond, too much for the frame a panel
+  // opens in. The labels' own pictures are still made when first drawn.
+  engine_.ForEachObject([&](GameObject& go) {
+    const auto* text = go.GetComponent<Text>();
+    if (!text || text->text.empty()) return;
+    if (go.GetComponent<RectTransform>()) {
+      const Canvas* canvas = go.GetComponentInParent<Canvas>();
+      text_.Warm(text->text, int(std::lround(text->fontSize * (canvas ? canvas->ScaleFactor() : 1.0f))));
+    } else {
+      text_.Warm(text->text, kWorldTextRasterSize);
+    }
+  });
 }
 
 void Renderer::FoldWorldTint() {

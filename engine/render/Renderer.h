@@ -155,6 +155,7 @@ class Renderer : public EngineSystem {
   void DrawBatches(std::span<const Batch> batches);
   void DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj);
   void CollectUi();
+  void WarmLabels();
   // Takes the UI's leading see-through full-window quads into worldTint_.
   void FoldWorldTint();
   void DrawUi();
@@ -239,6 +240,7 @@ class Renderer : public EngineSystem {
   glm::mat4 uiProjection_{1};
   glm::vec4 worldTint_{0};  // see FoldWorldTint
   std::string warnedScene_;
+  std::string warmedScene_;  // the scene whose labels' glyphs WarmLabels loaded
 };
 
 }  // namespace eng

@@ -121,6 +121,39 @@ TTF_Font* TextCache::Font(int pixelSize) {
   return font;
 }
 
+void TextCache::Warm(std::string_view text, int pixelSize) {
+  if (text.empty() || file_.empty()) return;
+  pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+  auto seen =
+      std::find_if(warmed_.begin(), warmed_.end(), [&](const auto& w) { return w.first == pixelSize; });
+  if (seen == warmed_.end()) seen = warmed_.insert(warmed_.end(), {pixelSize, {}});
+  std::string fresh;  // the characters not loaded yet, as UTF-8
+  const auto add = [&](char32_t c, std::string_view bytes) {
+    if (c < 0x20 || seen->second.find(c) != std::u32string::npos) return;
+    seen->second.push_back(c);
+    fresh += bytes;
+  };
+  bool digits = false;
+  for (size_t i = 0; i < text.size();) {
+    // One UTF-8 sequence; a malformed byte stands alone (it draws as a box either way).
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t n = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
+    if (i + n > text.size()) n = 1;
+    char32_t c = n == 1 ? lead : lead & (0x7f >> n);
+    for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+    add(c, text.substr(i, n));
+    digits |= c >= '0' && c <= '9';
+    i += n;
+  }
+  if (digits)
+    for (const char c : std::string_view("0123456789+-%$#.,")) add(char32_t(c), std::string_view(&c, 1));
+  TTF_Font* font = fresh.empty() ? nullptr : Font(pixelSize);
+  if (!font) return;
+  // Drawn as labels are, so the glyphs land in the cache those draws read.
+  if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, fresh.c_str(), SDL_Color{255, 255, 255, 255}))
+    SDL_FreeSurface(s);
+}
+
 std::vector<uint8_t> TextCache::Grown(const uint8_t* rgba, int width, int height, int pitch, int radius) {
   const int w = width + 2 * radius, h = height + 2 * radius;
   std::vector<uint8_t> out(size_t(w) * size_t(h) * 4, 255);

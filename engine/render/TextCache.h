@@ -42,6 +42,11 @@ class TextCache {
   [[nodiscard]] const Entry* Get(std::string_view text, int pixelSize, int align, uint64_t frame,
                                  int outline = 0, uint32_t rimRgb = 0);
   void Trim(uint64_t frame);
+  // Loads the glyphs of text (and, for a label holding a digit, every digit and
+  // the signs counters use) at pixelSize into the font's cache, so a label first
+  // shown later, as a panel opens, does not hint its glyphs in that frame.
+  // Glyphs loaded before cost nothing.
+  void Warm(std::string_view text, int pixelSize);
 
   // A white RGBA picture (rows top first, pitch bytes apart) whose alpha is
   // the picture's grown by radius pixels (anti-aliased disc), radius pixels
@@ -65,6 +70,7 @@ class TextCache {
   std::string file_;
   bool ttfStarted_ = false;
   std::vector<std::pair<int, TTF_Font*>> fonts_;
+  std::vector<std::pair<int, std::u32string>> warmed_;  // per pixel size, the characters loaded by Warm
   std::vector<Entry> entries_;
 };
 
