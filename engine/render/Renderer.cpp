@@ -736,9 +736,10 @@ void Renderer::DrawFrame() {
     Log::Info("Scene \"" + warnedScene_ + "\" has no camera: only the UI is drawn");
   }
 
-  if (haveFont_ && warmedScene_ != engine_.ActiveSceneName()) {
+  const bool sceneLoaded = warmedScene_ != engine_.ActiveSceneName();
+  if (sceneLoaded) {
     warmedScene_ = engine_.ActiveSceneName();
-    WarmLabels();
+    if (haveFont_) WarmLabels();
   }
 
   opaque_.clear();
@@ -826,6 +827,22 @@ void Renderer::DrawFrame() {
     gl::CullFace(GL_BACK);
     gl::Disable(GL_BLEND);
     tinted_ = worldTint_.a > 0;
+    if (sceneLoaded && !tinted_) {
+      // The driver builds its code for a program in a state at the first draw
+      // in it, a frame's worth for the tinted programs. Built here, in the
+      // load's frame, rather than when a panel first dims the world; the tint
+      // is clear and the pixels are cleared again below.
+      tinted_ = true;
+      DrawBatches(opaqueBatches_);
+      gl::Enable(GL_BLEND);
+      gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      gl::DepthMask(GL_FALSE);
+      DrawBatches(blendedBatches_);
+      gl::DepthMask(GL_TRUE);
+      gl::Disable(GL_BLEND);
+      gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      tinted_ = false;
+    }
     DrawBatches(opaqueBatches_);
     if (!outlineBatches_.empty()) {
       gl::CullFace(GL_FRONT);  // the back of a grown copy shows only as a rim
