@@ -3,7 +3,8 @@
 # and frame time (swap to swap), from a shim preloaded into the game.
 #   bench/window_frames.sh BUILD_DIR [frames|race [game options...]], e.g. --set render.gles=true
 # "race" times the bot's busiest stretch instead: the race with rivals, a crash
-# and the level-completed confetti (frames 2450 to 2820 of its Level 1).
+# and the level-completed confetti (frames 2450 to 2819 of its Level 1; at 2820
+# the bot taps on to Level 2, whose load is not a race frame).
 # FRAME_SHIM_SLOWEST=N lists the slowest frames, FRAME_SHIM_DRAW_COST=N the dearest
 # kinds of draw, FRAME_SHIM_MARK=FROM:TO when frames end, to cut a profile (see
 # bench/FrameShim.cpp).
@@ -18,7 +19,7 @@ g++ -std=c++20 -O2 -fPIC -shared -I"$SRC" $(sdl2-config --cflags) "$SRC/bench/Fr
 if [ "$FRAMES" = race ]; then
   # The bot's frames move with the content, as tools/screenshots.sh's do.
   set -- --autoplay "$@"
-  FRAMES=2820
+  FRAMES=2819
   export FRAME_SHIM_FROM=${FRAME_SHIM_FROM:-2450}
   echo '[]' > "$D/press.json"
 else
