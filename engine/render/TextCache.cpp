@@ -238,28 +238,33 @@ std::vector<uint8_t> TextCache::Outlined(const uint8_t* rgba, int width, int hei
   std::vector<uint8_t> out = Grown(rgba, width, height, pitch, radius);
   const int w = width + 2 * radius, h = height + 2 * radius;
   const float rim[3] = {float((rimRgb >> 16) & 255), float((rimRgb >> 8) & 255), float(rimRgb & 255)};
-  for (int y = 0; y < h; ++y)
+  const uint8_t rimBytes[3] = {uint8_t(rim[0]), uint8_t(rim[1]), uint8_t(rim[2])};
+  for (int y = 0; y < h; ++y) {
+    const int sy = y - radius;
+    // Rows above and below the label are rim only.
+    const uint8_t* row = sy >= 0 && sy < height ? rgba + size_t(sy) * size_t(pitch) + 3 : nullptr;
     for (int x = 0; x < w; ++x) {
-      const int sx = x - radius, sy = y - radius;
-      const bool inside = sx >= 0 && sy >= 0 && sx < width && sy < height;
-      const float top = inside ? float(rgba[size_t(sy) * size_t(pitch) + size_t(sx) * 4 + 3]) / 255 : 0;
+      const int sx = x - radius;
+      const uint8_t cover = row && sx >= 0 && sx < width ? row[size_t(sx) * 4] : 0;
       uint8_t* o = &out[(size_t(y) * size_t(w) + size_t(x)) * 4];
       // Most pixels are bare rim or whole label: the blend below comes to these exactly.
-      if (top == 0) {
-        for (int k = 0; k < 3; ++k) o[k] = uint8_t(rim[k]);
+      if (cover == 0) {
+        std::copy(rimBytes, rimBytes + 3, o);
         continue;
       }
-      if (top == 1) {
+      if (cover == 255) {
         o[0] = o[1] = o[2] = o[3] = 255;
         continue;
       }
       // The white label over the rim ("over", straight alpha).
+      const float top = float(cover) / 255;
       const float under = float(o[3]) / 255 * (1 - top);
       const float a = top + under;
       for (int k = 0; k < 3; ++k)
         o[k] = uint8_t(std::lround(a > 0 ? (255 * top + rim[k] * under) / a : rim[k]));
       o[3] = uint8_t(std::lround(a * 255));
     }
+  }
   return out;
 }
 
