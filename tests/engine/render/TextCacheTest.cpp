@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/render/TextCache.h"
@@ -134,6 +135,29 @@ TEST(TextOutline, GrowsPartialCoverageExactlyAsTheDiscRuleSays) {
       }
     EXPECT_EQ(wrong, 0) << c.width << "x" << c.height << " radius " << r;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Label texts come from content files: warming their glyphs takes any bytes,
+// cut or stray UTF-8 sequences included, without reading past the text.
+TEST(TextWarm, TakesAnyBytesOfALabel) {
+  eng::TextCache cache;
+  std::string error;
+  if (!cache.Open("DejaVu Sans", error)) GTEST_SKIP() << error;
+  const std::string texts[] = {
+      "LEVEL COMPLETED!", "+5\nPower",        "%25",  "caf\xc3\xa9",        "\xe2\x82",  // cut at the end
+      "\x80\xbf stray",   "\xf0\x9f\x8e\x89", "\t\r", std::string(3, '\0'), "",
+  };
+  for (const std::string& t : texts) {
+    // Exactly the text's bytes on the heap, so a sanitizer sees a read past them.
+    const std::vector<char> exact(t.begin(), t.end());
+    cache.Warm(std::string_view(exact.data(), exact.size()), 31);
+    cache.Warm(std::string_view(exact.data(), exact.size()), 31);
+  }
+  cache.Warm(std::string(600, 'W'), 1 << 20);  // clamped to the largest size
 }
 
 }  // namespace
