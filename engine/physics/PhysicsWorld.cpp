@@ -274,6 +274,10 @@ template <int N, class T>
   return reinterpret_cast<Lane>(reinterpret_cast<LaneMask>(v) &
                                 LaneMask{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
 }
+// Lanes of a where the mask is set, of b elsewhere.
+[[gnu::always_inline]] inline Lane Select(LaneMask m, Lane a, Lane b) {
+  return reinterpret_cast<Lane>((m & reinterpret_cast<LaneMask>(a)) | (~m & reinterpret_cast<LaneMask>(b)));
+}
 // Lane k takes lane (k + N) % 3; the fourth stays.
 template <int N>
 [[gnu::always_inline]] inline Lane Turn(Lane v) {
@@ -319,6 +323,22 @@ bool BoxesMeet(const ColliderShape& a, const ColliderShape& b) {
   };
   apart |= edges(0, 1, 2) | edges(1, 2, 0) | edges(2, 0, 1);
   return Bits(apart) == 0;
+}
+
+// Whether a sphere and a box meet: SphereBox without the normal, the three
+// axes at once in the lanes (the fourth all zeros), every sum formed as
+// SphereBox forms it (the same answer bit for bit).
+[[gnu::always_inline]] inline bool SphereMeetsBox(const ColliderShape& s, const ColliderShape& b) {
+  const glm::mat3& m = b.axes;
+  const glm::vec3 d = s.center - b.center;
+  const Lane x{m[0].x, m[1].x, m[2].x, 0}, y{m[0].y, m[1].y, m[2].y, 0}, z{m[0].z, m[1].z, m[2].z, 0};
+  const Lane h{b.halfExtents.x, b.halfExtents.y, b.halfExtents.z, 0};
+  const Lane local = (Splat(d.x) * x + Splat(d.y) * y) + Splat(d.z) * z;
+  // std::clamp(local, -h, h): below the low end first.
+  const Lane clamped = Select(local < -h, -h, Select(h < local, h, local));
+  const Lane off = local - clamped;
+  const Lane sq = off * off;
+  return !((sq[0] + sq[1]) + sq[2] > s.radius * s.radius);
 }
 
 }  // namespace
@@ -571,7 +591,8 @@ void PhysicsWorld::FillLanes() {
   // vectors' own pointers and have them loaded again every time.
   float *lo = l.lo.data(), *hi = l.hi.data(), *aMin = l.aMin.data(), *aMax = l.aMax.data(),
         *bMin = l.bMin.data(), *bMax = l.bMax.data();
-  uint32_t* slots = l.slot.data();
+  uint32_t *slots = l.slot.data(), *ids = l.id.data(), *flags = l.flags.data();
+  const void **objects = l.object.data(), **bodies = l.body.data();
   const SweepKey* order = order_.data();
   const Hot* hot = hot_.data();
   for (size_t k = 0; k < live; ++k) {
@@ -585,12 +606,17 @@ void PhysicsWorld::FillLanes() {
     bMin[k] = At(h.min, b);
     bMax[k] = At(h.max, b);
     slots[k] = slot;
+    ids[k] = h.id;
+    flags[k] = h.flags;
+    objects[k] = h.object;
+    bodies[k] = h.body;
   }
   // Past the end: never near anything (a NaN compares false, even with an infinite reach).
   for (size_t k = live; k < padded; ++k) {
     l.lo[k] = std::numeric_limits<float>::quiet_NaN();
     l.hi[k] = l.aMin[k] = l.aMax[k] = l.bMin[k] = l.bMax[k] = 0;
-    l.slot[k] = 0;
+    l.slot[k] = l.id[k] = l.flags[k] = 0;
+    l.object[k] = l.body[k] = nullptr;
   }
   l.count = static_cast<uint32_t>(live);
 }
@@ -670,40 +696,54 @@ void PhysicsWorld::FindPairs() {
   pairs_.resize(count);
   hits_.resize(count);
   tests_.resize(kTestKinds * count);
+  // The block counts in registers rather than an array indexed by kind: each
+  // pair's count would wait on the last pair's store.
   uint32_t kept = 0, tested[kTestKinds] = {};
+  uint32_t t0 = 0, t1 = 0, t2 = 0, t3 = 0;
+  const uint32_t *laneSlot = l.slot.data(), *laneId = l.id.data(), *laneFlags = l.flags.data();
+  const void *const *laneObject = l.object.data(), *const *laneBody = l.body.data();
+  const std::pair<uint32_t, uint32_t>* cand = candidates_.data();
+  FoundPair* outPairs = pairs_.data();
+  uint8_t* outHits = hits_.data();
+  NarrowTest* outTests = tests_.data();
   for (size_t c = 0; c < count; ++c) {
-    if (c + kPrefetchAhead < count) {
-      const auto [pi, pj] = candidates_[c + kPrefetchAhead];
-      __builtin_prefetch(&hot_[l.slot[pi]]);
-      __builtin_prefetch(&hot_[l.slot[pj]]);
-    }
-    const uint32_t si = l.slot[candidates_[c].first], sj = l.slot[candidates_[c].second];
-    const Hot &ha = hot_[si], &hb = hot_[sj];
-    const uint32_t either = ha.flags | hb.flags;
+    const uint32_t i = cand[c].first, j = cand[c].second;
+    const uint32_t si = laneSlot[i], sj = laneSlot[j];
+    const uint32_t fa = laneFlags[i], fb = laneFlags[j], ida = laneId[i], idb = laneId[j];
+    const uint32_t either = fa | fb;
     // In arithmetic rather than conditions, which the compiler would make branches.
-    const uint32_t keep = uint32_t((either & (kTrigger | kDynamic)) != 0) & uint32_t(ha.object != hb.object) &
-                          ~(uint32_t(ha.body != nullptr) & uint32_t(ha.body == hb.body));
+    const uint32_t keep = uint32_t((either & (kTrigger | kDynamic)) != 0) &
+                          uint32_t(laneObject[i] != laneObject[j]) &
+                          ~(uint32_t(laneBody[i] != nullptr) & uint32_t(laneBody[i] == laneBody[j]));
     // Sphere and sphere, sphere and box (sphere first), box and box; two boxes
     // square with the world are their bounds, which have met.
-    const uint32_t sa = (ha.flags & kSphere) / kSphere, sb = (hb.flags & kSphere) / kSphere;
-    const uint32_t aligned = (ha.flags & hb.flags & kAligned) / kAligned;
+    const uint32_t sa = (fa & kSphere) / kSphere, sb = (fb & kSphere) / kSphere;
+    const uint32_t aligned = (fa & fb & kAligned) / kAligned;
     static constexpr uint32_t kKinds[6] = {kBoxBox,    kNoTest,       kSphereBox,
                                            kSphereBox, kSphereSphere, kSphereSphere};
     const uint32_t kind = kKinds[(sa + sb) * 2 + aligned];
     const uint32_t swap = 0u - (sb & ~sa);  // all ones when only b is a sphere
     // The pair's ids, and which of its slots holds the older: for the look-up among the last step's contacts.
-    const uint32_t bIsOlder = 0u - uint32_t(hb.id < ha.id);
-    pairs_[kept] = {si,
-                    sj,
-                    ha.id ^ ((ha.id ^ hb.id) & bIsOlder),
-                    hb.id ^ ((ha.id ^ hb.id) & bIsOlder),
-                    si ^ ((si ^ sj) & bIsOlder),
-                    (either & kTrigger) / kTrigger};
-    hits_[kept] = kind == kNoTest;
-    tests_[kind * count + tested[kind]] = {si ^ ((si ^ sj) & swap), sj ^ ((si ^ sj) & swap), kept};
-    tested[kind] += keep;  // the kNoTest block is only written to, never read
+    const uint32_t bIsOlder = 0u - uint32_t(idb < ida);
+    outPairs[kept] = {si,
+                      sj,
+                      ida ^ ((ida ^ idb) & bIsOlder),
+                      idb ^ ((ida ^ idb) & bIsOlder),
+                      si ^ ((si ^ sj) & bIsOlder),
+                      (either & kTrigger) / kTrigger};
+    outHits[kept] = kind == kNoTest;
+    const uint32_t m0 = 0u - uint32_t(kind == kSphereSphere), m1 = 0u - uint32_t(kind == kSphereBox),
+                   m2 = 0u - uint32_t(kind == kBoxBox), m3 = 0u - uint32_t(kind == kNoTest);
+    const uint32_t at = (t0 & m0) | (t1 & m1) | (t2 & m2) | (t3 & m3);
+    outTests[kind * count + at] = {si ^ ((si ^ sj) & swap), sj ^ ((si ^ sj) & swap), kept};
+    // The kNoTest block is only written to, never read.
+    t0 += keep & m0;
+    t1 += keep & m1;
+    t2 += keep & m2;
+    t3 += keep & m3;
     kept += keep;
   }
+  tested[0] = t0, tested[1] = t1, tested[2] = t2, tested[3] = t3;
   auto run = [&](uint32_t kind, auto&& test) {
     const NarrowTest* t = tests_.data() + kind * count;
     const uint32_t n = tested[kind];
@@ -717,7 +757,9 @@ void PhysicsWorld::FindPairs() {
     }
   };
   run(kSphereSphere, SphereSphere);
-  run(kSphereBox, SphereBox);
+  run(kSphereBox, [](const ColliderShape& a, const ColliderShape& b, glm::vec3*, float*) {
+    return SphereMeetsBox(a, b);
+  });
   run(kBoxBox,
       [](const ColliderShape& a, const ColliderShape& b, glm::vec3*, float*) { return BoxesMeet(a, b); });
   // The older collider's run, or the blank past the end when it had none (in

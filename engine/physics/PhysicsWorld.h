@@ -124,10 +124,14 @@ class PhysicsWorld : public EngineSystem {
     std::vector<float> lo, hi;                  // on the sweep axis
     std::vector<float> aMin, aMax, bMin, bMax;  // on the other two axes
     std::vector<uint32_t> slot;
+    // What the pair filter asks of both sides, in sweep order too: a pair's
+    // two entries then lie close together instead of anywhere in hot_.
+    std::vector<uint32_t> id, flags;
+    std::vector<const void*> object, body;
     uint32_t count = 0;
     template <class F>
     void ForEach(F&& f) {
-      f(lo), f(hi), f(aMin), f(aMax), f(bMin), f(bMax), f(slot);
+      f(lo), f(hi), f(aMin), f(aMax), f(bMin), f(bMax), f(slot), f(id), f(flags), f(object), f(body);
     }
   };
   struct Contact {
