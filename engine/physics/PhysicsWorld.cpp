@@ -621,29 +621,35 @@ void PhysicsWorld::FillLanes() {
   l.count = static_cast<uint32_t>(live);
 }
 
+void PhysicsWorld::FitRuns() {
+  if (slots_.size() > runs_.size()) {
+    if (slots_.size() > runs_.capacity()) runs_.reserve(2 * slots_.size());
+    runs_.resize(slots_.size(), {~0ull, 0, 0});
+  }
+}
+
 void PhysicsWorld::IndexPrevious() {
+  FitRuns();
+  if (indexedFor_ == steps_) return;  // the dispatch did it
   // Room to spare when they grow, so a busier step later does not allocate again.
   if (previous_.size() > seen_.capacity()) {
     seen_.reserve(2 * previous_.size());
     partners_.reserve(2 * previous_.size() + kWindow);
   }
-  if (slots_.size() > runs_.size()) {
-    if (slots_.size() > runs_.capacity()) runs_.reserve(2 * slots_.size());
-    runs_.resize(slots_.size(), {~0ull, 0, 0});
-  }
   seen_.assign(previous_.size(), 0);
   // A blank window past the end (no collider has id 0).
   partners_.assign(previous_.size() + kWindow, 0);
   Run* runs = runs_.data();
+  const uint64_t stamp = ++runStamp_;
   for (uint32_t k = 0; k < previous_.size(); ++k) {
     const Contact& c = previous_[k];
     partners_[k] = uint32_t(c.key);
     // A contact of a collider since gone (its slot taken again) can never be found again.
     if (slots_[c.slotA].id != uint32_t(c.key >> 32)) continue;
     Run& r = runs[c.slotA];
-    const uint32_t first = 0u - uint32_t(r.step != steps_);  // all ones on the run's first contact
+    const uint32_t first = 0u - uint32_t(r.stamp != stamp);  // all ones on the run's first contact
     r.begin = (r.begin & ~first) | (k & first);
-    r.step = steps_;
+    r.stamp = stamp;
     r.end = k + 1;
   }
 }
@@ -766,7 +772,7 @@ void PhysicsWorld::FindPairs() {
   // masks rather than conditions, which the compiler would make branches).
   auto runOf = [&](const FoundPair& f, uint32_t& begin, uint32_t& end) {
     const Run& run = runs_[f.olderSlot];
-    const uint32_t had = 0u - uint32_t(run.step == steps_);
+    const uint32_t had = 0u - uint32_t(run.stamp == runStamp_);
     begin = (run.begin & had) | (blank & ~had);
     end = (run.end & had) | (blank & ~had);
   };
@@ -799,8 +805,7 @@ void PhysicsWorld::FindPairs() {
       continue;
     }
     const uint32_t slotB = f.si ^ f.sj ^ f.olderSlot;
-    fresh_.push_back(
-        {KeyOf(f.older, f.newer), f.olderSlot, slotB, true, hot_[f.olderSlot].object, hot_[slotB].object});
+    fresh_.push_back({KeyOf(f.older, f.newer), f.olderSlot, slotB, 1});
   }
   // Usually a handful: the lasting ones keep the last step's order.
   std::sort(fresh_.begin(), fresh_.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
@@ -899,8 +904,8 @@ void PhysicsWorld::Send(const Contact& c, Call call) {
   Collider* a = slots_[c.slotA].collider;
   Collider* b = slots_[c.slotB].collider;
   // Captured now: a handler may reuse the slots once a collider goes.
-  GameObject* aObj = c.objectA;
-  GameObject* bObj = c.objectB;
+  GameObject* aObj = hot_[c.slotA].object;
+  GameObject* bObj = hot_[c.slotB].object;
   GameObject* aBody = hot_[c.slotA].bodyObject;
   GameObject* bBody = hot_[c.slotB].bodyObject;
   if (!SendTo(aObj, a, b, c, call)) return;
@@ -911,24 +916,55 @@ void PhysicsWorld::Send(const Contact& c, Call call) {
 
 void PhysicsWorld::Dispatch() {
   // The lasting contacts (in the last step's order) merged with the new ones,
-  // both sorted by key; the rest of the last step's have ended.
-  current_.clear();
+  // both sorted by key; the rest of the last step's have ended. Written
+  // through plain pointers, indexed for the next step's look-up on the way.
+  const size_t last = previous_.size(), most = last + fresh_.size();
+  if (current_.size() < most) current_.resize(most);
+  if (seen_.size() < most) {
+    if (most > seen_.capacity()) seen_.reserve(2 * most);
+    seen_.resize(most, 0);
+  }
+  if (partners_.size() < most + kWindow) {
+    if (most + kWindow > partners_.capacity()) partners_.reserve(2 * most + kWindow);
+    partners_.resize(most + kWindow);
+  }
+  FitRuns();
   ended_.clear();
+  const Contact *prev = previous_.data(), *fresh = fresh_.data();
+  Contact* out = current_.data();
+  uint32_t* partners = partners_.data();
+  uint8_t* seen = seen_.data();
+  Run* runs = runs_.data();
+  const uint64_t next = ++runStamp_;
+  uint32_t n = 0;
+  auto keep = [&](const Contact& c, uint32_t isFresh) {
+    out[n] = {c.key, c.slotA, c.slotB, isFresh};
+    partners[n] = uint32_t(c.key);
+    Run& r = runs[c.slotA];
+    const uint32_t first = 0u - uint32_t(r.stamp != next);  // all ones on the run's first contact
+    r.begin = (r.begin & ~first) | (n & first);
+    r.stamp = next;
+    r.end = ++n;
+  };
   size_t i = 0, j = 0;
-  while (i < previous_.size() || j < fresh_.size()) {
-    if (j == fresh_.size() || (i < previous_.size() && previous_[i].key < fresh_[j].key)) {
-      if (seen_[i]) {
-        current_.push_back(previous_[i]);
-        current_.back().fresh = false;
-      } else if (ContactValid(previous_[i])) {
+  const size_t freshCount = fresh_.size();
+  while (i < last || j < freshCount) {
+    if (j == freshCount || (i < last && prev[i].key < fresh[j].key)) {
+      if (seen[i]) {
+        seen[i] = 0;
+        keep(prev[i], 0);
+      } else if (ContactValid(prev[i])) {
         // Gone quietly if a side was switched off or destroyed; heard as an end otherwise.
-        ended_.push_back(previous_[i]);
+        ended_.push_back(prev[i]);
       }
       ++i;
     } else {
-      current_.push_back(fresh_[j++]);
+      keep(fresh[j++], 1);
     }
   }
+  std::fill_n(partners + n, kWindow, 0u);  // the blank window past the end
+  current_.resize(n);
+  indexedFor_ = steps_ + 1;
   const uint64_t before = calls_;
   // Ends first, so leaving one band and entering the next in one step ends on the new one.
   // A pair both of whose sides are known to be unheard is passed over here,
@@ -945,7 +981,11 @@ void PhysicsWorld::Dispatch() {
     if (!c.fresh && !quiet(c)) Send(c, Call::Stay);
   previous_.swap(current_);
   // This step's overlaps were all live when found; only handlers can have ended some.
-  if (calls_ != before) std::erase_if(previous_, [this](const Contact& c) { return !ContactValid(c); });
+  if (calls_ != before) {
+    const size_t had = previous_.size();
+    std::erase_if(previous_, [this](const Contact& c) { return !ContactValid(c); });
+    if (previous_.size() != had) indexedFor_ = ~0ull;  // the runs point past the moved ones
+  }
 }
 
 void PhysicsWorld::FixedStep() {
