@@ -937,14 +937,19 @@ void PhysicsWorld::Dispatch() {
   Run* runs = runs_.data();
   const uint64_t next = ++runStamp_;
   uint32_t n = 0;
+  // The run being written, held here and stored once it is whole (no collider has id 0).
+  uint32_t runOlder = 0, runSlot = 0, runBegin = 0;
   auto keep = [&](const Contact& c, uint32_t isFresh) {
     out[n] = {c.key, c.slotA, c.slotB, isFresh};
     partners[n] = uint32_t(c.key);
-    Run& r = runs[c.slotA];
-    const uint32_t first = 0u - uint32_t(r.stamp != next);  // all ones on the run's first contact
-    r.begin = (r.begin & ~first) | (n & first);
-    r.stamp = next;
-    r.end = ++n;
+    const uint32_t older = uint32_t(c.key >> 32);
+    if (older != runOlder) {
+      if (runOlder) runs[runSlot] = {next, runBegin, n};
+      runOlder = older;
+      runSlot = c.slotA;
+      runBegin = n;
+    }
+    ++n;
   };
   size_t i = 0, j = 0;
   const size_t freshCount = fresh_.size();
@@ -962,6 +967,7 @@ void PhysicsWorld::Dispatch() {
       keep(fresh[j++], 1);
     }
   }
+  if (runOlder) runs[runSlot] = {next, runBegin, n};
   std::fill_n(partners + n, kWindow, 0u);  // the blank window past the end
   current_.resize(n);
   indexedFor_ = steps_ + 1;
