@@ -591,8 +591,8 @@ void PhysicsWorld::FillLanes() {
   // vectors' own pointers and have them loaded again every time.
   float *lo = l.lo.data(), *hi = l.hi.data(), *aMin = l.aMin.data(), *aMax = l.aMax.data(),
         *bMin = l.bMin.data(), *bMax = l.bMax.data();
-  uint32_t *slots = l.slot.data(), *ids = l.id.data(), *flags = l.flags.data();
-  const void **objects = l.object.data(), **bodies = l.body.data();
+  uint32_t* slots = l.slot.data();
+  Tag* tags = l.tag.data();
   const SweepKey* order = order_.data();
   const Hot* hot = hot_.data();
   for (size_t k = 0; k < live; ++k) {
@@ -606,17 +606,14 @@ void PhysicsWorld::FillLanes() {
     bMin[k] = At(h.min, b);
     bMax[k] = At(h.max, b);
     slots[k] = slot;
-    ids[k] = h.id;
-    flags[k] = h.flags;
-    objects[k] = h.object;
-    bodies[k] = h.body;
+    tags[k] = {h.flags, h.id, h.object, h.body};
   }
   // Past the end: never near anything (a NaN compares false, even with an infinite reach).
   for (size_t k = live; k < padded; ++k) {
     l.lo[k] = std::numeric_limits<float>::quiet_NaN();
     l.hi[k] = l.aMin[k] = l.aMax[k] = l.bMin[k] = l.bMax[k] = 0;
-    l.slot[k] = l.id[k] = l.flags[k] = 0;
-    l.object[k] = l.body[k] = nullptr;
+    l.slot[k] = 0;
+    l.tag[k] = {0, 0, nullptr, nullptr};
   }
   l.count = static_cast<uint32_t>(live);
 }
@@ -706,8 +703,8 @@ void PhysicsWorld::FindPairs() {
   // pair's count would wait on the last pair's store.
   uint32_t kept = 0, tested[kTestKinds] = {};
   uint32_t t0 = 0, t1 = 0, t2 = 0, t3 = 0;
-  const uint32_t *laneSlot = l.slot.data(), *laneId = l.id.data(), *laneFlags = l.flags.data();
-  const void *const *laneObject = l.object.data(), *const *laneBody = l.body.data();
+  const uint32_t* laneSlot = l.slot.data();
+  const Tag* laneTag = l.tag.data();
   const std::pair<uint32_t, uint32_t>* cand = candidates_.data();
   FoundPair* outPairs = pairs_.data();
   uint8_t* outHits = hits_.data();
@@ -715,12 +712,12 @@ void PhysicsWorld::FindPairs() {
   for (size_t c = 0; c < count; ++c) {
     const uint32_t i = cand[c].first, j = cand[c].second;
     const uint32_t si = laneSlot[i], sj = laneSlot[j];
-    const uint32_t fa = laneFlags[i], fb = laneFlags[j], ida = laneId[i], idb = laneId[j];
+    const Tag &ta = laneTag[i], &tb = laneTag[j];
+    const uint32_t fa = ta.flags, fb = tb.flags, ida = ta.id, idb = tb.id;
     const uint32_t either = fa | fb;
     // In arithmetic rather than conditions, which the compiler would make branches.
-    const uint32_t keep = uint32_t((either & (kTrigger | kDynamic)) != 0) &
-                          uint32_t(laneObject[i] != laneObject[j]) &
-                          ~(uint32_t(laneBody[i] != nullptr) & uint32_t(laneBody[i] == laneBody[j]));
+    const uint32_t keep = uint32_t((either & (kTrigger | kDynamic)) != 0) & uint32_t(ta.object != tb.object) &
+                          ~(uint32_t(ta.body != nullptr) & uint32_t(ta.body == tb.body));
     // Sphere and sphere, sphere and box (sphere first), box and box; two boxes
     // square with the world are their bounds, which have met.
     const uint32_t sa = (fa & kSphere) / kSphere, sb = (fb & kSphere) / kSphere;

@@ -113,6 +113,12 @@ class PhysicsWorld : public EngineSystem {
     Rigidbody* body;
     GameObject* bodyObject;
   };
+  // The part of Hot the pair filter reads, in the same order, so it is copied in wide pieces.
+  struct Tag {
+    uint32_t flags, id;
+    const GameObject* object;
+    const Rigidbody* body;
+  };
   // A registered collider in sweep order: the sort moves only these.
   struct SweepKey {
     float lo;  // its bounds' low end on the sweep axis; infinity when not live
@@ -126,12 +132,11 @@ class PhysicsWorld : public EngineSystem {
     std::vector<uint32_t> slot;
     // What the pair filter asks of both sides, in sweep order too: a pair's
     // two entries then lie close together instead of anywhere in hot_.
-    std::vector<uint32_t> id, flags;
-    std::vector<const void*> object, body;
+    std::vector<Tag> tag;
     uint32_t count = 0;
     template <class F>
     void ForEach(F&& f) {
-      f(lo), f(hi), f(aMin), f(aMax), f(bMin), f(bMax), f(slot), f(id), f(flags), f(object), f(body);
+      f(lo), f(hi), f(aMin), f(aMax), f(bMin), f(bMax), f(slot), f(tag);
     }
   };
   // Small, since the dispatch copies every one every step: the colliders'
