@@ -936,8 +936,19 @@ void PhysicsWorld::Dispatch() {
   uint32_t n = 0;
   // The run being written, held here and stored once it is whole (no collider has id 0).
   uint32_t runOlder = 0, runSlot = 0, runBegin = 0;
+  // A pair both of whose sides are known to be unheard is passed over below,
+  // without the call (most of a crowd's pairs); Send settles the rest. Whether
+  // any new or lasting one is not known to be, as the hierarchy stands now.
+  const uint64_t version = engine_.HierarchyVersion();
+  const Ears* ears = ears_.data();
+  auto quiet = [ears](const Contact& c, uint64_t at) {
+    const Ears &a = ears[c.slotA], &b = ears[c.slotB];
+    return a.version == at && b.version == at && !a.any && !b.any;
+  };
+  bool loud[2] = {false, false};  // lasting, new
   auto keep = [&](const Contact& c, uint32_t isFresh) {
     out[n] = {c.key, c.slotA, c.slotB, isFresh};
+    loud[isFresh] |= !quiet(c, version);
     partners[n] = uint32_t(c.key);
     const uint32_t older = uint32_t(c.key >> 32);
     if (older != runOlder) {
@@ -969,19 +980,17 @@ void PhysicsWorld::Dispatch() {
   current_.resize(n);
   indexedFor_ = steps_ + 1;
   const uint64_t before = calls_;
-  // Ends first, so leaving one band and entering the next in one step ends on the new one.
-  // A pair both of whose sides are known to be unheard is passed over here,
-  // without the call (most of a crowd's pairs); Send settles the rest.
-  auto quiet = [this](const Contact& c) {
-    const uint64_t version = engine_.HierarchyVersion();
-    const Ears &a = ears_[c.slotA], &b = ears_[c.slotB];
-    return a.version == version && b.version == version && !a.any && !b.any;
+  // Ends first, so leaving one band and entering the next in one step ends on
+  // the new one. An answer known for the hierarchy as it stood stays known
+  // until it changes: till then, a group that had no pair worth a look has none.
+  auto send = [&](uint32_t isFresh, Call call) {
+    if (!loud[isFresh] && engine_.HierarchyVersion() == version) return;
+    for (const Contact& c : current_)
+      if (c.fresh == isFresh && !quiet(c, engine_.HierarchyVersion())) Send(c, call);
   };
   for (const Contact& c : ended_) Send(c, Call::Exit);
-  for (const Contact& c : current_)
-    if (c.fresh && !quiet(c)) Send(c, Call::Enter);
-  for (const Contact& c : current_)
-    if (!c.fresh && !quiet(c)) Send(c, Call::Stay);
+  send(1, Call::Enter);
+  send(0, Call::Stay);
   previous_.swap(current_);
   // This step's overlaps were all live when found; only handlers can have ended some.
   if (calls_ != before) {
