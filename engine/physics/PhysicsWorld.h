@@ -113,6 +113,12 @@ class PhysicsWorld : public EngineSystem {
     Rigidbody* body;
     GameObject* bodyObject;
   };
+  // The part of Hot the pair filter reads, in the same order, so it is copied in wide pieces.
+  struct Tag {
+    uint32_t flags, id;
+    const GameObject* object;
+    const Rigidbody* body;
+  };
   // A registered collider in sweep order: the sort moves only these.
   struct SweepKey {
     float lo;  // its bounds' low end on the sweep axis; infinity when not live
@@ -124,19 +130,21 @@ class PhysicsWorld : public EngineSystem {
     std::vector<float> lo, hi;                  // on the sweep axis
     std::vector<float> aMin, aMax, bMin, bMax;  // on the other two axes
     std::vector<uint32_t> slot;
+    // What the pair filter asks of both sides, in sweep order too: a pair's
+    // two entries then lie close together instead of anywhere in hot_.
+    std::vector<Tag> tag;
     uint32_t count = 0;
     template <class F>
     void ForEach(F&& f) {
-      f(lo), f(hi), f(aMin), f(aMax), f(bMin), f(bMax), f(slot);
+      f(lo), f(hi), f(aMin), f(aMax), f(bMin), f(bMax), f(slot), f(tag);
     }
   };
+  // Small, since the dispatch copies every one every step: the colliders'
+  // objects are read from hot_ once the ids are found to still hold.
   struct Contact {
     uint64_t key;  // (older id << 32) | newer id
     uint32_t slotA, slotB;
-    bool fresh;  // began this step
-    // The colliders' objects, which the ids fix: kept here so the dispatch
-    // need not visit the colliders themselves.
-    GameObject *objectA, *objectB;
+    uint32_t fresh;  // 1 when it began this step
   };
   struct BvhNode {
     glm::vec3 lo, hi;
@@ -165,6 +173,7 @@ class PhysicsWorld : public EngineSystem {
   void CarryStill();
   // The lanes of colliders that are not still, for the sweep of the still ones.
   void FillMoved();
+  void FitRuns();
   void FindPairs();
   void PushApart();
   void Dispatch();
@@ -216,15 +225,22 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Contact> fresh_;  // overlaps found this step that the last step did not have
   // The last step's contacts by their older collider's slot: previous_ is
   // sorted by key, so each collider's contacts with newer ones lie in one run
-  // (stamped with the step it was indexed for). A lasting contact costs a
-  // short scan of its older collider's run, not a place in a sort.
+  // (stamped with the index it belongs to). A lasting contact costs a short
+  // scan of its older collider's run, not a place in a sort.
   struct Run {
-    uint64_t step;
+    uint64_t stamp;       // runStamp_ of its index
     uint32_t begin, end;  // in previous_
   };
   std::vector<Run> runs_;           // by slot
   std::vector<uint32_t> partners_;  // previous_'s newer ids side by side, for that scan
+  // Which of previous_ were found again this step; all clear between steps.
   std::vector<uint8_t> seen_;
+  // The step the dispatch built runs_ and partners_ for as it wrote the
+  // contacts; any other step indexes them anew. A slot taken again since
+  // keeps its old run, which can never match: the newcomer's id is above
+  // every partner in it.
+  uint64_t indexedFor_ = ~0ull;
+  uint64_t runStamp_ = 0;  // bumped for every index built
   std::vector<std::pair<uint32_t, uint32_t>> solids_;
   // Lanes whose bounds meet: the first so many of it (written a group at a
   // time, so it only grows).

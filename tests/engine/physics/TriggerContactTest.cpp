@@ -422,6 +422,21 @@ TEST_F(TriggerContact, PickupTouchedByTwoCollidersInOneStepIsCollectedOnce) {
   EXPECT_EQ(log.size(), 1u);
 }
 
+// The contacts a handler ends are dropped at once; those it leaves alone must
+// last into the next step as they were, not end or begin again.
+TEST_F(TriggerContact, ContactsAHandlerLeavesAloneLastIntoTheNextStep) {
+  GameObject* a = Box("A", {0, 0, 0});
+  GameObject* b = Box("B", {0, 0, 0.3f});
+  Listen(Box("C", {0, 0, -0.3f}));
+  Listen(a);
+  Listen(b)->onEnter = [b](Collider*) { b->GetComponent<BoxCollider>()->SetEnabled(false); };
+  Step();
+  EXPECT_THAT(log, ElementsAre("A:Enter:B", "B:Enter:A", "A:Enter:C", "C:Enter:A"));
+  log.clear();
+  Step(2);
+  EXPECT_THAT(log, ElementsAre("A:Stay:C", "C:Stay:A", "A:Stay:C", "C:Stay:A"));
+}
+
 TEST_F(TriggerContact, HandlerMayMoveThingsAndAddCollidersMidDispatch) {
   GameObject* car = Box("Car", {0, 0, 0});
   GameObject* gate = Box("Gate", {0, 0, 0.5f});
