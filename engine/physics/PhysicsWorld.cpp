@@ -32,8 +32,6 @@ constexpr int kMaxTreeDepth = 64;
 constexpr uint32_t kTrigger = 1, kDynamic = 2, kLive = 4, kSphere = 8, kAligned = 16;
 constexpr uint32_t kPrefetchAhead = 8;
 constexpr uint32_t kLanes = 4, kAllLanes = (1u << kLanes) - 1;
-// Marks a lane of a collider that is not still in PhysicsWorld::movedFrom_.
-constexpr uint32_t kMovedLane = 1u << 31;
 // The exact tests, by the kinds of the two shapes; kNoTest: already known to meet.
 constexpr uint32_t kSphereSphere = 0, kSphereBox = 1, kBoxBox = 2, kNoTest = 3, kTestKinds = 4;
 // Keys of the last step's contacts compared at once when looking one up.
@@ -235,6 +233,11 @@ using LaneMask = int32_t __attribute__((vector_size(16)));
   return v;
 }
 [[gnu::always_inline]] inline Lane Splat(float x) { return Lane{x, x, x, x}; }
+[[gnu::always_inline]] inline LaneMask LoadMask(const uint32_t* p) {
+  LaneMask v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
 // Four ids side by side.
 using IdLanes = uint32_t __attribute__((vector_size(16)));
 [[gnu::always_inline]] inline IdLanes LoadIds(const uint32_t* p) {
@@ -355,6 +358,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   movedFrom_.reserve(kReserveColliders);
   hot_.reserve(kReserveColliders);
   madeAt_.reserve(kReserveColliders);
+  still_.reserve(kReserveColliders);
   ears_.reserve(kReserveColliders);
   freeSlots_.reserve(kReserveColliders);
   treeItems_.reserve(kReserveColliders);
@@ -423,11 +427,13 @@ void PhysicsWorld::Register(Collider* c) {
     shapes_.emplace_back();
     hot_.emplace_back();
     madeAt_.push_back(~0ull);
+    still_.push_back(0);
     ears_.push_back({~0ull, 0});
   }
   slots_[slot] = {c, ++nextId_, ~0ull, false};
   hot_[slot].flags = 0;
   madeAt_[slot] = ~0ull;
+  still_[slot] = 0;
   ears_[slot].version = ~0ull;
   c->world_ = this;
   c->slot_ = slot;
@@ -443,6 +449,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   slots_[slot] = {};
   hot_[slot].flags = 0;
   madeAt_[slot] = ~0ull;  // its contacts are not carried over
+  still_[slot] = 0;
   const auto it =
       std::find_if(order_.begin(), order_.end(), [slot](const SweepKey& e) { return e.slot == slot; });
   if (it != order_.end()) order_.erase(it);
@@ -548,13 +555,23 @@ void PhysicsWorld::RefreshProxies() {
   }
   // In slot order, not sweep order: the world's own arrays then stream, and
   // the colliders mostly sit on the heap in the order they registered.
+  // Whether each is still is settled here, in slot order, for the sweep and
+  // the carry-over to read from one small array.
+  uint32_t still = 0;
   for (uint32_t slot = 0; slot < slots_.size(); ++slot) {
     if (!slots_[slot].collider) continue;
-    if (sameShape && Unmoved(slot, since))
+    if (sameShape && Unmoved(slot, since)) {
       slots_[slot].checkedAt = calls_;
-    else
+      const uint32_t flags = hot_[slot].flags;
+      const bool isStill = madeAt_[slot] <= pairsFrom_ && !(flags & kDynamic);
+      still_[slot] = uint8_t(isStill);
+      still += isStill && (flags & kLive) ? 1 : 0;
+    } else {
       RefreshProxy(slot);
+      still_[slot] = 0;
+    }
   }
+  stillLive_ = still;
   proxyFrame_ = engine_.GetTime().frameCount;
   proxyStep_ = steps_;
   proxyVersion_ = version_;
@@ -629,6 +646,8 @@ void PhysicsWorld::FillLanes() {
   float *lo = l.lo.data(), *hi = l.hi.data(), *aMin = l.aMin.data(), *aMax = l.aMax.data(),
         *bMin = l.bMin.data(), *bMax = l.bMax.data();
   uint32_t* slots = l.slot.data();
+  uint32_t* still = l.still.data();
+  const uint8_t* stillBySlot = still_.data();
   Tag* tags = l.tag.data();
   const SweepKey* order = order_.data();
   const Hot* hot = hot_.data();
@@ -643,6 +662,7 @@ void PhysicsWorld::FillLanes() {
     bMin[k] = At(h.min, b);
     bMax[k] = At(h.max, b);
     slots[k] = slot;
+    still[k] = 0u - uint32_t(stillBySlot[slot]);
     tags[k] = {h.flags, h.id, h.object, h.body};
   }
   // Past the end: never near anything (a NaN compares false, even with an infinite reach).
@@ -650,6 +670,7 @@ void PhysicsWorld::FillLanes() {
     l.lo[k] = std::numeric_limits<float>::quiet_NaN();
     l.hi[k] = l.aMin[k] = l.aMax[k] = l.bMin[k] = l.bMax[k] = 0;
     l.slot[k] = 0;
+    l.still[k] = 0;
     l.tag[k] = {0, 0, nullptr, nullptr};
   }
   l.count = static_cast<uint32_t>(live);
@@ -688,9 +709,7 @@ void PhysicsWorld::IndexPrevious() {
   }
 }
 
-bool PhysicsWorld::Still(uint32_t slot) const {
-  return madeAt_[slot] <= pairsFrom_ && !(hot_[slot].flags & kDynamic);
-}
+bool PhysicsWorld::Still(uint32_t slot) const { return still_[slot] != 0; }
 
 void PhysicsWorld::CarryStill() {
   for (uint32_t k = 0; k < previous_.size(); ++k) {
@@ -705,20 +724,18 @@ void PhysicsWorld::FillMoved() {
   const uint32_t n = l.count;
   if (movedFrom_.size() < n) movedFrom_.resize(n);
   mv.ForEach([n](auto& lane) { lane.resize(n + kLanes); });
-  const uint32_t* slots = l.slot.data();
-  const Hot* hot = hot_.data();
+  const uint32_t* still = l.still.data();
   uint32_t* from = movedFrom_.data();
   uint32_t k = 0;
   for (uint32_t i = 0; i < n; ++i) {
-    if (i + kPrefetchAhead < n) __builtin_prefetch(&hot[slots[i + kPrefetchAhead]]);
     // Mostly still at rest: a branch that is nearly always guessed right.
-    const bool moving = !Still(slots[i]);
+    const bool moving = !still[i];
     if (moving) {
       mv.lo[k] = l.lo[i], mv.hi[k] = l.hi[i], mv.aMin[k] = l.aMin[i], mv.aMax[k] = l.aMax[i];
       mv.bMin[k] = l.bMin[i], mv.bMax[k] = l.bMax[i], mv.slot[k] = i;
       ++k;
     }
-    from[i] = k | (moving ? kMovedLane : 0);
+    from[i] = k;
   }
   // Past the end: never near anything, as in the lanes.
   for (uint32_t e = k; e < k + kLanes; ++e) {
@@ -731,8 +748,16 @@ void PhysicsWorld::FillMoved() {
 
 void PhysicsWorld::FindPairs() {
   IndexPrevious();
-  CarryStill();
-  FillMoved();
+  // With no collider still, every pair is swept as new and nothing carries
+  // over (seen_ is clear). A still one meets only the later ones that are
+  // not: its pairs with the others stand as they stood (see CarryStill). When
+  // most are still, those sweep a copy of the moved ones' lanes; when few
+  // are, they sweep all lanes with the still ones masked off, and no copy is
+  // made.
+  const bool anyStill = stillLive_ > 0;
+  const bool compact = 2 * stillLive_ > lanes_.count;
+  if (anyStill) CarryStill();
+  if (compact) FillMoved();
   fresh_.clear();
   solids_.clear();
   const SweepLanes& l = lanes_;
@@ -756,13 +781,14 @@ void PhysicsWorld::FindPairs() {
     const Lane reach = Splat(hi[i]), a0 = Splat(aMin[i]), a1 = Splat(aMax[i]), b0 = Splat(bMin[i]),
                b1 = Splat(bMax[i]);
     // The neighbours from lane j0 of `with` on; index(j) is a neighbour's lane in l.
-    auto sweep = [&](const SweepLanes& with, uint32_t j0, auto&& index) {
+    // skip(j): the lanes from j on to leave out.
+    auto sweep = [&](const SweepLanes& with, uint32_t j0, auto&& index, auto&& skip) {
       const float *wLo = with.lo.data(), *wAMin = with.aMin.data(), *wAMax = with.aMax.data(),
                   *wBMin = with.bMin.data(), *wBMax = with.bMax.data();
       for (uint32_t j = j0;; j += kLanes) {
         const LaneMask near = Load(wLo + j) <= reach;
         const LaneMask meet = near & ~(Load(wAMin + j) > a1) & ~(a0 > Load(wAMax + j)) &
-                              ~(Load(wBMin + j) > b1) & ~(b0 > Load(wBMax + j));
+                              ~(Load(wBMin + j) > b1) & ~(b0 > Load(wBMax + j)) & ~skip(j);
         const uint32_t nearBits = Bits(near);
         const uint32_t run = (~nearBits & (nearBits + 1)) - 1;  // the near ones before the first that is not
         // Every neighbour written, only those that meet kept: no branch on each.
@@ -776,13 +802,15 @@ void PhysicsWorld::FindPairs() {
         if (run != kAllLanes) break;
       }
     };
-    // A collider as the last step saw it meets only the later ones that are not:
-    // its pairs with the others stand as they stood (see CarryStill).
-    const uint32_t from = movedFrom_[i];
-    if (from & kMovedLane)
-      sweep(l, i + 1, [](uint32_t j) { return j; });
+    auto same = [](uint32_t j) { return j; };
+    auto none = [](uint32_t) { return LaneMask{0, 0, 0, 0}; };
+    if (!anyStill || !l.still[i])
+      sweep(l, i + 1, same, none);
+    else if (compact)
+      sweep(
+          moved_, movedFrom_[i], [at = moved_.slot.data()](uint32_t j) { return at[j]; }, none);
     else
-      sweep(moved_, from, [at = moved_.slot.data()](uint32_t j) { return at[j]; });
+      sweep(l, i + 1, same, [still = l.still.data()](uint32_t j) { return LoadMask(still + j); });
   }
   const uint32_t blank = uint32_t(previous_.size());
   const uint32_t* partners = partners_.data();

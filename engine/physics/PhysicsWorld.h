@@ -130,13 +130,14 @@ class PhysicsWorld : public EngineSystem {
     std::vector<float> lo, hi;                  // on the sweep axis
     std::vector<float> aMin, aMax, bMin, bMax;  // on the other two axes
     std::vector<uint32_t> slot;
+    std::vector<uint32_t> still;  // all ones for a still collider
     // What the pair filter asks of both sides, in sweep order too: a pair's
     // two entries then lie close together instead of anywhere in hot_.
     std::vector<Tag> tag;
     uint32_t count = 0;
     template <class F>
     void ForEach(F&& f) {
-      f(lo), f(hi), f(aMin), f(aMax), f(bMin), f(bMax), f(slot), f(tag);
+      f(lo), f(hi), f(aMin), f(aMax), f(bMin), f(bMax), f(slot), f(still), f(tag);
     }
   };
   // Small, since the dispatch copies every one every step: the colliders'
@@ -202,6 +203,7 @@ class PhysicsWorld : public EngineSystem {
   // The refresh (counted from 1) that last made the slot's proxy: one made no
   // later than the last step's pairs were found stands as it stood then.
   std::vector<uint64_t> madeAt_;  // by slot
+  std::vector<uint8_t> still_;    // by slot: 1 when Still, as of the last refresh
   // Which contact calls the components beside a collider (or on its body's
   // object) have code for, as of a hierarchy version: calls nobody hears are
   // passed over without visiting anyone.
@@ -213,8 +215,8 @@ class PhysicsWorld : public EngineSystem {
   std::vector<SweepKey> order_;  // sorted by lo
   SweepLanes lanes_;
   // The lanes of colliders that are not still, in sweep order (slot: the lane
-  // in lanes_), and by lane of lanes_, how many of them lie up to it (with
-  // kMovedLane when it is one of them).
+  // in lanes_), and by lane of lanes_, how many of them lie up to it. Made
+  // only when most colliders are still.
   SweepLanes moved_;
   std::vector<uint32_t> movedFrom_;
   std::vector<Rigidbody*> bodies_;
@@ -280,6 +282,7 @@ class PhysicsWorld : public EngineSystem {
   uint64_t proxyHierarchy_ = ~0ull;  // the engine's hierarchy version then
   uint64_t poseMark_ = 0;            // the engine's pose mark then
   uint64_t refreshes_ = 0;
+  uint32_t stillLive_ = 0;  // live colliders still as of the last refresh
   // The refresh the last step's pairs were found from, when its contacts say
   // all about the pairs of colliders not made again since (0: they do not).
   uint64_t pairsFrom_ = 0;
