@@ -488,7 +488,7 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
   Slot& s = slots_[slot];
   Collider* c = s.collider;
   ColliderPose pose;
-  s.checkedAt = calls_;
+  s.checkedAt = LifeEpoch();
   madeAt_[slot] = refreshes_ + 1;
   s.live = c && c->LivePose(pose);
   if (!s.live) {
@@ -558,10 +558,11 @@ void PhysicsWorld::RefreshProxies() {
   // Whether each is still is settled here, in slot order, for the sweep and
   // the carry-over to read from one small array.
   uint32_t still = 0;
+  const uint64_t life = LifeEpoch();
   for (uint32_t slot = 0; slot < slots_.size(); ++slot) {
     if (!slots_[slot].collider) continue;
     if (sameShape && Unmoved(slot, since)) {
-      slots_[slot].checkedAt = calls_;
+      slots_[slot].checkedAt = life;
       const uint32_t flags = hot_[slot].flags;
       const bool isStill = madeAt_[slot] <= pairsFrom_ && !(flags & kDynamic);
       still_[slot] = uint8_t(isStill);
@@ -806,10 +807,14 @@ void PhysicsWorld::FindPairs() {
     auto none = [](uint32_t) { return LaneMask{0, 0, 0, 0}; };
     if (!anyStill || !l.still[i])
       sweep(l, i + 1, same, none);
-    else if (compact)
-      sweep(
-          moved_, movedFrom_[i], [at = moved_.slot.data()](uint32_t j) { return at[j]; }, none);
-    else
+    else if (compact) {
+      // Mostly no moved one starts within reach: the sweep is passed over
+      // (a NaN past the end compares false).
+      const uint32_t from = movedFrom_[i];
+      if (moved_.lo[from] <= hi[i])
+        sweep(
+            moved_, from, [at = moved_.slot.data()](uint32_t j) { return at[j]; }, none);
+    } else
       sweep(l, i + 1, same, [still = l.still.data()](uint32_t j) { return LoadMask(still + j); });
   }
   const uint32_t blank = uint32_t(previous_.size());
@@ -960,9 +965,10 @@ bool PhysicsWorld::Valid(uint32_t slot, uint32_t id) {
   if (slot >= slots_.size()) return false;
   Slot& s = slots_[slot];
   if (!s.collider || s.id != id) return false;
-  if (s.checkedAt != calls_) {
+  const uint64_t life = LifeEpoch();
+  if (s.checkedAt != life) {
     s.live = Live(*s.collider);
-    s.checkedAt = calls_;
+    s.checkedAt = life;
   }
   return s.live;
 }
@@ -1113,7 +1119,7 @@ void PhysicsWorld::Dispatch() {
   std::fill_n(partners + n, kWindow, 0u);  // the blank window past the end
   current_.resize(n);
   indexedFor_ = steps_ + 1;
-  const uint64_t before = calls_;
+  const uint64_t before = calls_, life = LifeEpoch();
   // Ends first, so leaving one band and entering the next in one step ends on
   // the new one. An answer known for the hierarchy as it stood stays known
   // until it changes: till then, a group that had no pair worth a look has none.
@@ -1127,10 +1133,11 @@ void PhysicsWorld::Dispatch() {
   send(1, Call::Enter);
   send(0, Call::Stay);
   previous_.swap(current_);
-  // This step's overlaps were all live when found; only handlers can have ended some.
-  // Those go with a collider switched off or destroyed, which makes every proxy
-  // again; not carrying anything over keeps the next step exact regardless.
-  if (calls_ != before &&
+  // This step's overlaps were all live when found; only handlers can have ended
+  // some, and only by changing the hierarchy or the registrations. Those go
+  // with a collider switched off or destroyed, which makes every proxy again;
+  // not carrying anything over keeps the next step exact regardless.
+  if (calls_ != before && LifeEpoch() != life &&
       std::erase_if(previous_, [this](const Contact& c) { return !ContactValid(c); }) > 0) {
     pairsFrom_ = 0;
     indexedFor_ = ~0ull;  // the runs point past the moved ones

@@ -83,8 +83,9 @@ class PhysicsWorld : public EngineSystem {
   struct Slot {
     Collider* collider = nullptr;
     uint32_t id = 0;
-    // Liveness as last checked, and at which handler count: only a handler can
-    // change it during a step, so it is looked at again only after one ran.
+    // Liveness as last checked, and at which LifeEpoch: switching a collider
+    // or an object, or destroying one, changes the hierarchy or the
+    // registrations, so it is looked at again only after one of them changed.
     uint64_t checkedAt = ~0ull;
     bool live = false;
   };
@@ -178,6 +179,8 @@ class PhysicsWorld : public EngineSystem {
   void FindPairs();
   void PushApart();
   void Dispatch();
+  // Moves on with every change of the hierarchy or of the registrations (both only grow).
+  [[nodiscard]] uint64_t LifeEpoch() const { return engine_.HierarchyVersion() + version_; }
   [[nodiscard]] bool Valid(uint32_t slot, uint32_t id);
   [[nodiscard]] bool ContactValid(const Contact& c);
   enum class Call { Enter, Stay, Exit };
