@@ -359,6 +359,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   hot_.reserve(kReserveColliders);
   madeAt_.reserve(kReserveColliders);
   still_.reserve(kReserveColliders);
+  laneOf_.reserve(kReserveColliders);
+  dirty_.reserve(kReserveColliders);
   ears_.reserve(kReserveColliders);
   freeSlots_.reserve(kReserveColliders);
   treeItems_.reserve(kReserveColliders);
@@ -440,6 +442,7 @@ void PhysicsWorld::Register(Collider* c) {
   c->id_ = slots_[slot].id;
   order_.push_back({kInf, slot});
   ++inserted_;
+  lanesStale_ = true;
   ++version_;
 }
 
@@ -453,6 +456,7 @@ void PhysicsWorld::Unregister(Collider* c) {
   const auto it =
       std::find_if(order_.begin(), order_.end(), [slot](const SweepKey& e) { return e.slot == slot; });
   if (it != order_.end()) order_.erase(it);
+  lanesStale_ = true;
   freeSlots_.push_back(slot);
   c->world_ = nullptr;
   ++version_;
@@ -557,19 +561,36 @@ void PhysicsWorld::RefreshProxies() {
   // the colliders mostly sit on the heap in the order they registered.
   // Whether each is still is settled here, in slot order, for the sweep and
   // the carry-over to read from one small array.
+  // The slots whose lanes this changes are listed for the sweep's next fill
+  // (while few: past that it fills them all).
   uint32_t still = 0;
   const uint64_t life = LifeEpoch();
+  if (!sameShape) lanesStale_ = true;
+  const size_t fewDirty = slots_.size() / 8 + 16;
   for (uint32_t slot = 0; slot < slots_.size(); ++slot) {
     if (!slots_[slot].collider) continue;
+    bool dirty;
     if (sameShape && Unmoved(slot, since)) {
       slots_[slot].checkedAt = life;
       const uint32_t flags = hot_[slot].flags;
       const bool isStill = madeAt_[slot] <= pairsFrom_ && !(flags & kDynamic);
+      dirty = still_[slot] != uint8_t(isStill);
       still_[slot] = uint8_t(isStill);
       still += isStill && (flags & kLive) ? 1 : 0;
     } else {
+      const bool wasLive = hot_[slot].flags & kLive;
       RefreshProxy(slot);
       still_[slot] = 0;
+      // Only a change of the hierarchy switches one on or off; a lane it
+      // joins or leaves is never filled alone.
+      if (wasLive != bool(hot_[slot].flags & kLive)) lanesStale_ = true;
+      dirty = true;
+    }
+    if (dirty && !lanesStale_) {
+      if (dirty_.size() < fewDirty)
+        dirty_.push_back(slot);
+      else
+        lanesStale_ = true;
     }
   }
   stillLive_ = still;
@@ -583,13 +604,21 @@ void PhysicsWorld::RefreshProxies() {
 void PhysicsWorld::SyncTransforms() { RefreshProxies(); }
 
 void PhysicsWorld::SortSweep() {
-  // The keys, gathered by slot; scattered, so asked for a few ahead.
+  // The keys, gathered by slot; scattered, so asked for a few ahead. When
+  // only a few slots changed since the last fill (and the order has not), the
+  // lanes say where their keys are.
+  bool full = lanesStale_ || resort_ || inserted_ > 0;
   const size_t n = order_.size();
-  for (size_t k = 0; k < n; ++k) {
-    if (k + kPrefetchAhead < n) __builtin_prefetch(&hot_[order_[k + kPrefetchAhead].slot]);
-    SweepKey& e = order_[k];
-    const Hot& h = hot_[e.slot];
-    e.lo = h.flags & kLive ? At(h.min, axis_) : kInf;
+  if (full) {
+    for (size_t k = 0; k < n; ++k) {
+      if (k + kPrefetchAhead < n) __builtin_prefetch(&hot_[order_[k + kPrefetchAhead].slot]);
+      SweepKey& e = order_[k];
+      const Hot& h = hot_[e.slot];
+      e.lo = h.flags & kLive ? At(h.min, axis_) : kInf;
+    }
+  } else {
+    for (const uint32_t slot : dirty_)
+      if (hot_[slot].flags & kLive) order_[laneOf_[slot]].lo = At(hot_[slot].min, axis_);
   }
   // Sweep along the axis the colliders spread most on; switch only on a clear
   // lead, since every switch costs a full sort. The spread changes slowly, so
@@ -618,8 +647,11 @@ void PhysicsWorld::SortSweep() {
       }
     }
   }
+  // The stretch of the order that moved, for the lanes to fill again.
+  size_t first = n, last = 0;
   if (resort_ || inserted_ > 32) {
     std::sort(order_.begin(), order_.end(), [](const SweepKey& a, const SweepKey& b) { return a.lo < b.lo; });
+    full = true;
   } else {
     // Frame to frame the order barely changes: insertion sort is close to linear.
     for (size_t i = 1; i < order_.size(); ++i) {
@@ -628,11 +660,16 @@ void PhysicsWorld::SortSweep() {
       size_t j = i;
       for (; j > 0 && order_[j - 1].lo > e.lo; --j) order_[j] = order_[j - 1];
       order_[j] = e;
+      first = std::min(first, j);
+      last = i;
     }
   }
   resort_ = false;
   inserted_ = 0;
-  FillLanes();
+  if (full)
+    FillLanes();
+  else
+    FillLanes(first, last);
 }
 
 void PhysicsWorld::FillLanes() {
@@ -652,6 +689,8 @@ void PhysicsWorld::FillLanes() {
   Tag* tags = l.tag.data();
   const SweepKey* order = order_.data();
   const Hot* hot = hot_.data();
+  if (laneOf_.size() < slots_.size()) laneOf_.resize(slots_.size());
+  uint32_t* laneOf = laneOf_.data();
   for (size_t k = 0; k < live; ++k) {
     if (k + kPrefetchAhead < live) __builtin_prefetch(&hot[order[k + kPrefetchAhead].slot]);
     const uint32_t slot = order[k].slot;
@@ -665,6 +704,7 @@ void PhysicsWorld::FillLanes() {
     slots[k] = slot;
     still[k] = 0u - uint32_t(stillBySlot[slot]);
     tags[k] = {h.flags, h.id, h.object, h.body};
+    laneOf[slot] = uint32_t(k);
   }
   // Past the end: never near anything (a NaN compares false, even with an infinite reach).
   for (size_t k = live; k < padded; ++k) {
@@ -675,6 +715,34 @@ void PhysicsWorld::FillLanes() {
     l.tag[k] = {0, 0, nullptr, nullptr};
   }
   l.count = static_cast<uint32_t>(live);
+  lanesStale_ = false;
+  dirty_.clear();
+}
+
+void PhysicsWorld::FillLane(uint32_t k) {
+  SweepLanes& l = lanes_;
+  const int a = axis_ == 0 ? 1 : 0, b = axis_ == 2 ? 1 : 2;
+  const uint32_t slot = order_[k].slot;
+  const Hot& h = hot_[slot];
+  l.lo[k] = order_[k].lo;
+  l.hi[k] = At(h.max, axis_);
+  l.aMin[k] = At(h.min, a);
+  l.aMax[k] = At(h.max, a);
+  l.bMin[k] = At(h.min, b);
+  l.bMax[k] = At(h.max, b);
+  l.slot[k] = slot;
+  l.still[k] = 0u - uint32_t(still_[slot]);
+  l.tag[k] = {h.flags, h.id, h.object, h.body};
+  laneOf_[slot] = k;
+}
+
+void PhysicsWorld::FillLanes(size_t first, size_t last) {
+  // The live ones are the same as at the last fill, in the same places but
+  // for the stretch the sort moved.
+  for (size_t k = first; k <= last && k < lanes_.count; ++k) FillLane(uint32_t(k));
+  for (const uint32_t slot : dirty_)
+    if (hot_[slot].flags & kLive) FillLane(laneOf_[slot]);
+  dirty_.clear();
 }
 
 void PhysicsWorld::FitRuns() {

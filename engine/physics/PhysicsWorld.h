@@ -167,6 +167,9 @@ class PhysicsWorld : public EngineSystem {
   [[nodiscard]] Rigidbody* BodyAbove(const GameObject* go) const;
   void SortSweep();
   void FillLanes();
+  // Only the lanes from first to last and those of the slots in dirty_.
+  void FillLanes(size_t first, size_t last);
+  void FillLane(uint32_t lane);
   void IndexPrevious();
   // Still: the slot's proxy is as the last step's pairs were found from, and no
   // body moves it. Two still colliders touch if and only if they touched then:
@@ -217,6 +220,11 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Ears> ears_;       // by slot
   std::vector<SweepKey> order_;  // sorted by lo
   SweepLanes lanes_;
+  std::vector<uint32_t> laneOf_;  // by slot: its lane in lanes_, while live
+  // Slots refreshed, or whose Still changed, since the lanes were filled;
+  // lanesStale_: too many of them, or the order or the live set changed.
+  std::vector<uint32_t> dirty_;
+  bool lanesStale_ = true;
   // The lanes of colliders that are not still, in sweep order (slot: the lane
   // in lanes_), and by lane of lanes_, how many of them lie up to it. Made
   // only when most colliders are still.
