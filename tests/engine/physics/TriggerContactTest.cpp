@@ -387,7 +387,9 @@ TEST_F(TriggerContact, HandlerDestroyingTheOtherStopsItsCalls) {
   Listen(gem);
   ContactLog* carLog = Listen(car);
   carLog->onEnter = [&](Collider* other) { engine.Destroy(other->gameObject()); };
-  Step(3);
+  Step();
+  EXPECT_EQ(physics.ContactCount(), 0u);  // the contacts it ended are gone at once
+  Step(2);
   // Each pickup is gone before it could hear its own half of the contact, and
   // nobody hears an end.
   EXPECT_THAT(log, ElementsAre("Car:Enter:Coin", "Car:Enter:Gem"));
