@@ -531,7 +531,8 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
   h.bodyObject = body ? body->gameObject() : nullptr;
 }
 
-bool PhysicsWorld::Unmoved(uint32_t slot, uint64_t since) const {
+// Inline: it runs for every collider every step.
+[[gnu::always_inline]] inline bool PhysicsWorld::Unmoved(uint32_t slot, uint64_t since) const {
   const Hot& h = hot_[slot];
   // Off or inactive stays so: switching needs a hierarchy change.
   if (!(h.flags & kLive)) return true;
