@@ -848,11 +848,11 @@ void PhysicsWorld::FindPairs() {
       crowded = true;
       break;
     }
-    const Lane reach = Splat(hi[i]), a0 = Splat(aMin[i]), a1 = Splat(aMax[i]), b0 = Splat(bMin[i]),
-               b1 = Splat(bMax[i]);
     // The neighbours from lane j0 of `with` on; index(j) is a neighbour's lane in l.
     // skip(j): the lanes from j on to leave out.
     auto sweep = [&](const SweepLanes& with, uint32_t j0, auto&& index, auto&& skip) {
+      const Lane reach = Splat(hi[i]), a0 = Splat(aMin[i]), a1 = Splat(aMax[i]), b0 = Splat(bMin[i]),
+                 b1 = Splat(bMax[i]);
       const float *wLo = with.lo.data(), *wAMin = with.aMin.data(), *wAMax = with.aMax.data(),
                   *wBMin = with.bMin.data(), *wBMax = with.bMax.data();
       for (uint32_t j = j0;; j += kLanes) {
