@@ -32,8 +32,6 @@ constexpr int kMaxTreeDepth = 64;
 constexpr uint32_t kTrigger = 1, kDynamic = 2, kLive = 4, kSphere = 8, kAligned = 16;
 constexpr uint32_t kPrefetchAhead = 8;
 constexpr uint32_t kLanes = 4, kAllLanes = (1u << kLanes) - 1;
-// Marks a lane of a collider that is not still in PhysicsWorld::movedFrom_.
-constexpr uint32_t kMovedLane = 1u << 31;
 // The exact tests, by the kinds of the two shapes; kNoTest: already known to meet.
 constexpr uint32_t kSphereSphere = 0, kSphereBox = 1, kBoxBox = 2, kNoTest = 3, kTestKinds = 4;
 // Keys of the last step's contacts compared at once when looking one up.
@@ -235,6 +233,11 @@ using LaneMask = int32_t __attribute__((vector_size(16)));
   return v;
 }
 [[gnu::always_inline]] inline Lane Splat(float x) { return Lane{x, x, x, x}; }
+[[gnu::always_inline]] inline LaneMask LoadMask(const uint32_t* p) {
+  LaneMask v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
 // Four ids side by side.
 using IdLanes = uint32_t __attribute__((vector_size(16)));
 [[gnu::always_inline]] inline IdLanes LoadIds(const uint32_t* p) {
@@ -275,6 +278,10 @@ template <int N, class T>
 [[gnu::always_inline]] inline Lane Abs(Lane v) {
   return reinterpret_cast<Lane>(reinterpret_cast<LaneMask>(v) &
                                 LaneMask{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff});
+}
+// Lanes of a where the mask is set, of b elsewhere.
+[[gnu::always_inline]] inline Lane Select(LaneMask m, Lane a, Lane b) {
+  return reinterpret_cast<Lane>((m & reinterpret_cast<LaneMask>(a)) | (~m & reinterpret_cast<LaneMask>(b)));
 }
 // Lane k takes lane (k + N) % 3; the fourth stays.
 template <int N>
@@ -323,6 +330,22 @@ bool BoxesMeet(const ColliderShape& a, const ColliderShape& b) {
   return Bits(apart) == 0;
 }
 
+// Whether a sphere and a box meet: SphereBox without the normal, the three
+// axes at once in the lanes (the fourth all zeros), every sum formed as
+// SphereBox forms it (the same answer bit for bit).
+[[gnu::always_inline]] inline bool SphereMeetsBox(const ColliderShape& s, const ColliderShape& b) {
+  const glm::mat3& m = b.axes;
+  const glm::vec3 d = s.center - b.center;
+  const Lane x{m[0].x, m[1].x, m[2].x, 0}, y{m[0].y, m[1].y, m[2].y, 0}, z{m[0].z, m[1].z, m[2].z, 0};
+  const Lane h{b.halfExtents.x, b.halfExtents.y, b.halfExtents.z, 0};
+  const Lane local = (Splat(d.x) * x + Splat(d.y) * y) + Splat(d.z) * z;
+  // std::clamp(local, -h, h): below the low end first.
+  const Lane clamped = Select(local < -h, -h, Select(h < local, h, local));
+  const Lane off = local - clamped;
+  const Lane sq = off * off;
+  return !((sq[0] + sq[1]) + sq[2] > s.radius * s.radius);
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
@@ -335,6 +358,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   movedFrom_.reserve(kReserveColliders);
   hot_.reserve(kReserveColliders);
   madeAt_.reserve(kReserveColliders);
+  still_.reserve(kReserveColliders);
+  laneOf_.reserve(kReserveColliders);
+  dirty_.reserve(kReserveColliders);
   ears_.reserve(kReserveColliders);
   freeSlots_.reserve(kReserveColliders);
   treeItems_.reserve(kReserveColliders);
@@ -403,17 +429,20 @@ void PhysicsWorld::Register(Collider* c) {
     shapes_.emplace_back();
     hot_.emplace_back();
     madeAt_.push_back(~0ull);
+    still_.push_back(0);
     ears_.push_back({~0ull, 0});
   }
   slots_[slot] = {c, ++nextId_, ~0ull, false};
   hot_[slot].flags = 0;
   madeAt_[slot] = ~0ull;
+  still_[slot] = 0;
   ears_[slot].version = ~0ull;
   c->world_ = this;
   c->slot_ = slot;
   c->id_ = slots_[slot].id;
   order_.push_back({kInf, slot});
   ++inserted_;
+  lanesStale_ = true;
   ++version_;
 }
 
@@ -423,9 +452,11 @@ void PhysicsWorld::Unregister(Collider* c) {
   slots_[slot] = {};
   hot_[slot].flags = 0;
   madeAt_[slot] = ~0ull;  // its contacts are not carried over
+  still_[slot] = 0;
   const auto it =
       std::find_if(order_.begin(), order_.end(), [slot](const SweepKey& e) { return e.slot == slot; });
   if (it != order_.end()) order_.erase(it);
+  lanesStale_ = true;
   freeSlots_.push_back(slot);
   c->world_ = nullptr;
   ++version_;
@@ -461,7 +492,7 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
   Slot& s = slots_[slot];
   Collider* c = s.collider;
   ColliderPose pose;
-  s.checkedAt = calls_;
+  s.checkedAt = LifeEpoch();
   madeAt_[slot] = refreshes_ + 1;
   s.live = c && c->LivePose(pose);
   if (!s.live) {
@@ -500,7 +531,8 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
   h.bodyObject = body ? body->gameObject() : nullptr;
 }
 
-bool PhysicsWorld::Unmoved(uint32_t slot, uint64_t since) const {
+// Inline: it runs for every collider every step.
+[[gnu::always_inline]] inline bool PhysicsWorld::Unmoved(uint32_t slot, uint64_t since) const {
   const Hot& h = hot_[slot];
   // Off or inactive stays so: switching needs a hierarchy change.
   if (!(h.flags & kLive)) return true;
@@ -528,13 +560,41 @@ void PhysicsWorld::RefreshProxies() {
   }
   // In slot order, not sweep order: the world's own arrays then stream, and
   // the colliders mostly sit on the heap in the order they registered.
+  // Whether each is still is settled here, in slot order, for the sweep and
+  // the carry-over to read from one small array.
+  // The slots whose lanes this changes are listed for the sweep's next fill
+  // (while few: past that it fills them all).
+  uint32_t still = 0;
+  const uint64_t life = LifeEpoch();
+  if (!sameShape) lanesStale_ = true;
+  const size_t fewDirty = slots_.size() / 8 + 16;
   for (uint32_t slot = 0; slot < slots_.size(); ++slot) {
     if (!slots_[slot].collider) continue;
-    if (sameShape && Unmoved(slot, since))
-      slots_[slot].checkedAt = calls_;
-    else
+    bool dirty;
+    if (sameShape && Unmoved(slot, since)) {
+      slots_[slot].checkedAt = life;
+      const uint32_t flags = hot_[slot].flags;
+      const bool isStill = madeAt_[slot] <= pairsFrom_ && !(flags & kDynamic);
+      dirty = still_[slot] != uint8_t(isStill);
+      still_[slot] = uint8_t(isStill);
+      still += isStill && (flags & kLive) ? 1 : 0;
+    } else {
+      const bool wasLive = hot_[slot].flags & kLive;
       RefreshProxy(slot);
+      still_[slot] = 0;
+      // Only a change of the hierarchy switches one on or off; a lane it
+      // joins or leaves is never filled alone.
+      if (wasLive != bool(hot_[slot].flags & kLive)) lanesStale_ = true;
+      dirty = true;
+    }
+    if (dirty && !lanesStale_) {
+      if (dirty_.size() < fewDirty)
+        dirty_.push_back(slot);
+      else
+        lanesStale_ = true;
+    }
   }
+  stillLive_ = still;
   proxyFrame_ = engine_.GetTime().frameCount;
   proxyStep_ = steps_;
   proxyVersion_ = version_;
@@ -545,13 +605,21 @@ void PhysicsWorld::RefreshProxies() {
 void PhysicsWorld::SyncTransforms() { RefreshProxies(); }
 
 void PhysicsWorld::SortSweep() {
-  // The keys, gathered by slot; scattered, so asked for a few ahead.
+  // The keys, gathered by slot; scattered, so asked for a few ahead. When
+  // only a few slots changed since the last fill (and the order has not), the
+  // lanes say where their keys are.
+  bool full = lanesStale_ || resort_ || inserted_ > 0;
   const size_t n = order_.size();
-  for (size_t k = 0; k < n; ++k) {
-    if (k + kPrefetchAhead < n) __builtin_prefetch(&hot_[order_[k + kPrefetchAhead].slot]);
-    SweepKey& e = order_[k];
-    const Hot& h = hot_[e.slot];
-    e.lo = h.flags & kLive ? At(h.min, axis_) : kInf;
+  if (full) {
+    for (size_t k = 0; k < n; ++k) {
+      if (k + kPrefetchAhead < n) __builtin_prefetch(&hot_[order_[k + kPrefetchAhead].slot]);
+      SweepKey& e = order_[k];
+      const Hot& h = hot_[e.slot];
+      e.lo = h.flags & kLive ? At(h.min, axis_) : kInf;
+    }
+  } else {
+    for (const uint32_t slot : dirty_)
+      if (hot_[slot].flags & kLive) order_[laneOf_[slot]].lo = At(hot_[slot].min, axis_);
   }
   // Sweep along the axis the colliders spread most on; switch only on a clear
   // lead, since every switch costs a full sort. The spread changes slowly, so
@@ -580,8 +648,11 @@ void PhysicsWorld::SortSweep() {
       }
     }
   }
+  // The stretch of the order that moved, for the lanes to fill again.
+  size_t first = n, last = 0;
   if (resort_ || inserted_ > 32) {
     std::sort(order_.begin(), order_.end(), [](const SweepKey& a, const SweepKey& b) { return a.lo < b.lo; });
+    full = true;
   } else {
     // Frame to frame the order barely changes: insertion sort is close to linear.
     for (size_t i = 1; i < order_.size(); ++i) {
@@ -590,11 +661,16 @@ void PhysicsWorld::SortSweep() {
       size_t j = i;
       for (; j > 0 && order_[j - 1].lo > e.lo; --j) order_[j] = order_[j - 1];
       order_[j] = e;
+      first = std::min(first, j);
+      last = i;
     }
   }
   resort_ = false;
   inserted_ = 0;
-  FillLanes();
+  if (full)
+    FillLanes();
+  else
+    FillLanes(first, last);
 }
 
 void PhysicsWorld::FillLanes() {
@@ -609,8 +685,13 @@ void PhysicsWorld::FillLanes() {
   float *lo = l.lo.data(), *hi = l.hi.data(), *aMin = l.aMin.data(), *aMax = l.aMax.data(),
         *bMin = l.bMin.data(), *bMax = l.bMax.data();
   uint32_t* slots = l.slot.data();
+  uint32_t* still = l.still.data();
+  const uint8_t* stillBySlot = still_.data();
+  Tag* tags = l.tag.data();
   const SweepKey* order = order_.data();
   const Hot* hot = hot_.data();
+  if (laneOf_.size() < slots_.size()) laneOf_.resize(slots_.size());
+  uint32_t* laneOf = laneOf_.data();
   for (size_t k = 0; k < live; ++k) {
     if (k + kPrefetchAhead < live) __builtin_prefetch(&hot[order[k + kPrefetchAhead].slot]);
     const uint32_t slot = order[k].slot;
@@ -622,46 +703,83 @@ void PhysicsWorld::FillLanes() {
     bMin[k] = At(h.min, b);
     bMax[k] = At(h.max, b);
     slots[k] = slot;
+    still[k] = 0u - uint32_t(stillBySlot[slot]);
+    tags[k] = {h.flags, h.id, h.object, h.body};
+    laneOf[slot] = uint32_t(k);
   }
   // Past the end: never near anything (a NaN compares false, even with an infinite reach).
   for (size_t k = live; k < padded; ++k) {
     l.lo[k] = std::numeric_limits<float>::quiet_NaN();
     l.hi[k] = l.aMin[k] = l.aMax[k] = l.bMin[k] = l.bMax[k] = 0;
     l.slot[k] = 0;
+    l.still[k] = 0;
+    l.tag[k] = {0, 0, nullptr, nullptr};
   }
   l.count = static_cast<uint32_t>(live);
+  lanesStale_ = false;
+  dirty_.clear();
+}
+
+void PhysicsWorld::FillLane(uint32_t k) {
+  SweepLanes& l = lanes_;
+  const int a = axis_ == 0 ? 1 : 0, b = axis_ == 2 ? 1 : 2;
+  const uint32_t slot = order_[k].slot;
+  const Hot& h = hot_[slot];
+  l.lo[k] = order_[k].lo;
+  l.hi[k] = At(h.max, axis_);
+  l.aMin[k] = At(h.min, a);
+  l.aMax[k] = At(h.max, a);
+  l.bMin[k] = At(h.min, b);
+  l.bMax[k] = At(h.max, b);
+  l.slot[k] = slot;
+  l.still[k] = 0u - uint32_t(still_[slot]);
+  l.tag[k] = {h.flags, h.id, h.object, h.body};
+  laneOf_[slot] = k;
+}
+
+void PhysicsWorld::FillLanes(size_t first, size_t last) {
+  // The live ones are the same as at the last fill, in the same places but
+  // for the stretch the sort moved.
+  for (size_t k = first; k <= last && k < lanes_.count; ++k) FillLane(uint32_t(k));
+  for (const uint32_t slot : dirty_)
+    if (hot_[slot].flags & kLive) FillLane(laneOf_[slot]);
+  dirty_.clear();
+}
+
+void PhysicsWorld::FitRuns() {
+  if (slots_.size() > runs_.size()) {
+    if (slots_.size() > runs_.capacity()) runs_.reserve(2 * slots_.size());
+    runs_.resize(slots_.size(), {~0ull, 0, 0});
+  }
 }
 
 void PhysicsWorld::IndexPrevious() {
+  FitRuns();
+  if (indexedFor_ == steps_) return;  // the dispatch did it
   // Room to spare when they grow, so a busier step later does not allocate again.
   if (previous_.size() > seen_.capacity()) {
     seen_.reserve(2 * previous_.size());
     partners_.reserve(2 * previous_.size() + kWindow);
   }
-  if (slots_.size() > runs_.size()) {
-    if (slots_.size() > runs_.capacity()) runs_.reserve(2 * slots_.size());
-    runs_.resize(slots_.size(), {~0ull, 0, 0});
-  }
   seen_.assign(previous_.size(), 0);
   // A blank window past the end (no collider has id 0).
   partners_.assign(previous_.size() + kWindow, 0);
   Run* runs = runs_.data();
+  const uint64_t stamp = ++runStamp_;
   for (uint32_t k = 0; k < previous_.size(); ++k) {
     const Contact& c = previous_[k];
     partners_[k] = uint32_t(c.key);
     // A contact of a collider since gone (its slot taken again) can never be found again.
     if (slots_[c.slotA].id != uint32_t(c.key >> 32)) continue;
     Run& r = runs[c.slotA];
-    const uint32_t first = 0u - uint32_t(r.step != steps_);  // all ones on the run's first contact
+    const uint32_t first = 0u - uint32_t(r.stamp != stamp);  // all ones on the run's first contact
     r.begin = (r.begin & ~first) | (k & first);
-    r.step = steps_;
+    r.stamp = stamp;
     r.end = k + 1;
   }
 }
 
-bool PhysicsWorld::Still(uint32_t slot) const {
-  return madeAt_[slot] <= pairsFrom_ && !(hot_[slot].flags & kDynamic);
-}
+bool PhysicsWorld::Still(uint32_t slot) const { return still_[slot] != 0; }
 
 void PhysicsWorld::CarryStill() {
   for (uint32_t k = 0; k < previous_.size(); ++k) {
@@ -676,20 +794,18 @@ void PhysicsWorld::FillMoved() {
   const uint32_t n = l.count;
   if (movedFrom_.size() < n) movedFrom_.resize(n);
   mv.ForEach([n](auto& lane) { lane.resize(n + kLanes); });
-  const uint32_t* slots = l.slot.data();
-  const Hot* hot = hot_.data();
+  const uint32_t* still = l.still.data();
   uint32_t* from = movedFrom_.data();
   uint32_t k = 0;
   for (uint32_t i = 0; i < n; ++i) {
-    if (i + kPrefetchAhead < n) __builtin_prefetch(&hot[slots[i + kPrefetchAhead]]);
     // Mostly still at rest: a branch that is nearly always guessed right.
-    const bool moving = !Still(slots[i]);
+    const bool moving = !still[i];
     if (moving) {
       mv.lo[k] = l.lo[i], mv.hi[k] = l.hi[i], mv.aMin[k] = l.aMin[i], mv.aMax[k] = l.aMax[i];
       mv.bMin[k] = l.bMin[i], mv.bMax[k] = l.bMax[i], mv.slot[k] = i;
       ++k;
     }
-    from[i] = k | (moving ? kMovedLane : 0);
+    from[i] = k;
   }
   // Past the end: never near anything, as in the lanes.
   for (uint32_t e = k; e < k + kLanes; ++e) {
@@ -702,8 +818,16 @@ void PhysicsWorld::FillMoved() {
 
 void PhysicsWorld::FindPairs() {
   IndexPrevious();
-  CarryStill();
-  FillMoved();
+  // With no collider still, every pair is swept as new and nothing carries
+  // over (seen_ is clear). A still one meets only the later ones that are
+  // not: its pairs with the others stand as they stood (see CarryStill). When
+  // most are still, those sweep a copy of the moved ones' lanes; when few
+  // are, they sweep all lanes with the still ones masked off, and no copy is
+  // made.
+  const bool anyStill = stillLive_ > 0;
+  const bool compact = 2 * stillLive_ > lanes_.count;
+  if (anyStill) CarryStill();
+  if (compact) FillMoved();
   fresh_.clear();
   solids_.clear();
   const SweepLanes& l = lanes_;
@@ -724,16 +848,17 @@ void PhysicsWorld::FindPairs() {
       crowded = true;
       break;
     }
-    const Lane reach = Splat(hi[i]), a0 = Splat(aMin[i]), a1 = Splat(aMax[i]), b0 = Splat(bMin[i]),
-               b1 = Splat(bMax[i]);
     // The neighbours from lane j0 of `with` on; index(j) is a neighbour's lane in l.
-    auto sweep = [&](const SweepLanes& with, uint32_t j0, auto&& index) {
+    // skip(j): the lanes from j on to leave out.
+    auto sweep = [&](const SweepLanes& with, uint32_t j0, auto&& index, auto&& skip) {
+      const Lane reach = Splat(hi[i]), a0 = Splat(aMin[i]), a1 = Splat(aMax[i]), b0 = Splat(bMin[i]),
+                 b1 = Splat(bMax[i]);
       const float *wLo = with.lo.data(), *wAMin = with.aMin.data(), *wAMax = with.aMax.data(),
                   *wBMin = with.bMin.data(), *wBMax = with.bMax.data();
       for (uint32_t j = j0;; j += kLanes) {
         const LaneMask near = Load(wLo + j) <= reach;
         const LaneMask meet = near & ~(Load(wAMin + j) > a1) & ~(a0 > Load(wAMax + j)) &
-                              ~(Load(wBMin + j) > b1) & ~(b0 > Load(wBMax + j));
+                              ~(Load(wBMin + j) > b1) & ~(b0 > Load(wBMax + j)) & ~skip(j);
         const uint32_t nearBits = Bits(near);
         const uint32_t run = (~nearBits & (nearBits + 1)) - 1;  // the near ones before the first that is not
         // Every neighbour written, only those that meet kept: no branch on each.
@@ -747,13 +872,19 @@ void PhysicsWorld::FindPairs() {
         if (run != kAllLanes) break;
       }
     };
-    // A collider as the last step saw it meets only the later ones that are not:
-    // its pairs with the others stand as they stood (see CarryStill).
-    const uint32_t from = movedFrom_[i];
-    if (from & kMovedLane)
-      sweep(l, i + 1, [](uint32_t j) { return j; });
-    else
-      sweep(moved_, from, [at = moved_.slot.data()](uint32_t j) { return at[j]; });
+    auto same = [](uint32_t j) { return j; };
+    auto none = [](uint32_t) { return LaneMask{0, 0, 0, 0}; };
+    if (!anyStill || !l.still[i])
+      sweep(l, i + 1, same, none);
+    else if (compact) {
+      // Mostly no moved one starts within reach: the sweep is passed over
+      // (a NaN past the end compares false).
+      const uint32_t from = movedFrom_[i];
+      if (moved_.lo[from] <= hi[i])
+        sweep(
+            moved_, from, [at = moved_.slot.data()](uint32_t j) { return at[j]; }, none);
+    } else
+      sweep(l, i + 1, same, [still = l.still.data()](uint32_t j) { return LoadMask(still + j); });
   }
   const uint32_t blank = uint32_t(previous_.size());
   const uint32_t* partners = partners_.data();
@@ -764,40 +895,54 @@ void PhysicsWorld::FindPairs() {
   pairs_.resize(count);
   hits_.resize(count);
   tests_.resize(kTestKinds * count);
+  // The block counts in registers rather than an array indexed by kind: each
+  // pair's count would wait on the last pair's store.
   uint32_t kept = 0, tested[kTestKinds] = {};
+  uint32_t t0 = 0, t1 = 0, t2 = 0, t3 = 0;
+  const uint32_t* laneSlot = l.slot.data();
+  const Tag* laneTag = l.tag.data();
+  const std::pair<uint32_t, uint32_t>* cand = candidates_.data();
+  FoundPair* outPairs = pairs_.data();
+  uint8_t* outHits = hits_.data();
+  NarrowTest* outTests = tests_.data();
   for (size_t c = 0; c < count; ++c) {
-    if (c + kPrefetchAhead < count) {
-      const auto [pi, pj] = candidates_[c + kPrefetchAhead];
-      __builtin_prefetch(&hot_[l.slot[pi]]);
-      __builtin_prefetch(&hot_[l.slot[pj]]);
-    }
-    const uint32_t si = l.slot[candidates_[c].first], sj = l.slot[candidates_[c].second];
-    const Hot &ha = hot_[si], &hb = hot_[sj];
-    const uint32_t either = ha.flags | hb.flags;
+    const uint32_t i = cand[c].first, j = cand[c].second;
+    const uint32_t si = laneSlot[i], sj = laneSlot[j];
+    const Tag &ta = laneTag[i], &tb = laneTag[j];
+    const uint32_t fa = ta.flags, fb = tb.flags, ida = ta.id, idb = tb.id;
+    const uint32_t either = fa | fb;
     // In arithmetic rather than conditions, which the compiler would make branches.
-    const uint32_t keep = uint32_t((either & (kTrigger | kDynamic)) != 0) & uint32_t(ha.object != hb.object) &
-                          ~(uint32_t(ha.body != nullptr) & uint32_t(ha.body == hb.body));
+    const uint32_t keep = uint32_t((either & (kTrigger | kDynamic)) != 0) & uint32_t(ta.object != tb.object) &
+                          ~(uint32_t(ta.body != nullptr) & uint32_t(ta.body == tb.body));
     // Sphere and sphere, sphere and box (sphere first), box and box; two boxes
     // square with the world are their bounds, which have met.
-    const uint32_t sa = (ha.flags & kSphere) / kSphere, sb = (hb.flags & kSphere) / kSphere;
-    const uint32_t aligned = (ha.flags & hb.flags & kAligned) / kAligned;
+    const uint32_t sa = (fa & kSphere) / kSphere, sb = (fb & kSphere) / kSphere;
+    const uint32_t aligned = (fa & fb & kAligned) / kAligned;
     static constexpr uint32_t kKinds[6] = {kBoxBox,    kNoTest,       kSphereBox,
                                            kSphereBox, kSphereSphere, kSphereSphere};
     const uint32_t kind = kKinds[(sa + sb) * 2 + aligned];
     const uint32_t swap = 0u - (sb & ~sa);  // all ones when only b is a sphere
     // The pair's ids, and which of its slots holds the older: for the look-up among the last step's contacts.
-    const uint32_t bIsOlder = 0u - uint32_t(hb.id < ha.id);
-    pairs_[kept] = {si,
-                    sj,
-                    ha.id ^ ((ha.id ^ hb.id) & bIsOlder),
-                    hb.id ^ ((ha.id ^ hb.id) & bIsOlder),
-                    si ^ ((si ^ sj) & bIsOlder),
-                    (either & kTrigger) / kTrigger};
-    hits_[kept] = kind == kNoTest;
-    tests_[kind * count + tested[kind]] = {si ^ ((si ^ sj) & swap), sj ^ ((si ^ sj) & swap), kept};
-    tested[kind] += keep;  // the kNoTest block is only written to, never read
+    const uint32_t bIsOlder = 0u - uint32_t(idb < ida);
+    outPairs[kept] = {si,
+                      sj,
+                      ida ^ ((ida ^ idb) & bIsOlder),
+                      idb ^ ((ida ^ idb) & bIsOlder),
+                      si ^ ((si ^ sj) & bIsOlder),
+                      (either & kTrigger) / kTrigger};
+    outHits[kept] = kind == kNoTest;
+    const uint32_t m0 = 0u - uint32_t(kind == kSphereSphere), m1 = 0u - uint32_t(kind == kSphereBox),
+                   m2 = 0u - uint32_t(kind == kBoxBox), m3 = 0u - uint32_t(kind == kNoTest);
+    const uint32_t at = (t0 & m0) | (t1 & m1) | (t2 & m2) | (t3 & m3);
+    outTests[kind * count + at] = {si ^ ((si ^ sj) & swap), sj ^ ((si ^ sj) & swap), kept};
+    // The kNoTest block is only written to, never read.
+    t0 += keep & m0;
+    t1 += keep & m1;
+    t2 += keep & m2;
+    t3 += keep & m3;
     kept += keep;
   }
+  tested[0] = t0, tested[1] = t1, tested[2] = t2, tested[3] = t3;
   auto run = [&](uint32_t kind, auto&& test) {
     const NarrowTest* t = tests_.data() + kind * count;
     const uint32_t n = tested[kind];
@@ -811,14 +956,16 @@ void PhysicsWorld::FindPairs() {
     }
   };
   run(kSphereSphere, SphereSphere);
-  run(kSphereBox, SphereBox);
+  run(kSphereBox, [](const ColliderShape& a, const ColliderShape& b, glm::vec3*, float*) {
+    return SphereMeetsBox(a, b);
+  });
   run(kBoxBox,
       [](const ColliderShape& a, const ColliderShape& b, glm::vec3*, float*) { return BoxesMeet(a, b); });
   // The older collider's run, or the blank past the end when it had none (in
   // masks rather than conditions, which the compiler would make branches).
   auto runOf = [&](const FoundPair& f, uint32_t& begin, uint32_t& end) {
     const Run& run = runs_[f.olderSlot];
-    const uint32_t had = 0u - uint32_t(run.step == steps_);
+    const uint32_t had = 0u - uint32_t(run.stamp == runStamp_);
     begin = (run.begin & had) | (blank & ~had);
     end = (run.end & had) | (blank & ~had);
   };
@@ -851,8 +998,7 @@ void PhysicsWorld::FindPairs() {
       continue;
     }
     const uint32_t slotB = f.si ^ f.sj ^ f.olderSlot;
-    fresh_.push_back(
-        {KeyOf(f.older, f.newer), f.olderSlot, slotB, true, hot_[f.olderSlot].object, hot_[slotB].object});
+    fresh_.push_back({KeyOf(f.older, f.newer), f.olderSlot, slotB, 1});
   }
   // Usually a handful: the lasting ones keep the last step's order.
   std::sort(fresh_.begin(), fresh_.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
@@ -888,9 +1034,10 @@ bool PhysicsWorld::Valid(uint32_t slot, uint32_t id) {
   if (slot >= slots_.size()) return false;
   Slot& s = slots_[slot];
   if (!s.collider || s.id != id) return false;
-  if (s.checkedAt != calls_) {
+  const uint64_t life = LifeEpoch();
+  if (s.checkedAt != life) {
     s.live = Live(*s.collider);
-    s.checkedAt = calls_;
+    s.checkedAt = life;
   }
   return s.live;
 }
@@ -961,8 +1108,8 @@ void PhysicsWorld::Send(const Contact& c, Call call) {
   Collider* a = slots_[c.slotA].collider;
   Collider* b = slots_[c.slotB].collider;
   // Captured now: a handler may reuse the slots once a collider goes.
-  GameObject* aObj = c.objectA;
-  GameObject* bObj = c.objectB;
+  GameObject* aObj = hot_[c.slotA].object;
+  GameObject* bObj = hot_[c.slotB].object;
   GameObject* aBody = hot_[c.slotA].bodyObject;
   GameObject* bBody = hot_[c.slotB].bodyObject;
   if (!SendTo(aObj, a, b, c, call)) return;
@@ -973,45 +1120,97 @@ void PhysicsWorld::Send(const Contact& c, Call call) {
 
 void PhysicsWorld::Dispatch() {
   // The lasting contacts (in the last step's order) merged with the new ones,
-  // both sorted by key; the rest of the last step's have ended.
-  current_.clear();
+  // both sorted by key; the rest of the last step's have ended. Written
+  // through plain pointers, indexed for the next step's look-up on the way.
+  const size_t last = previous_.size(), most = last + fresh_.size();
+  if (current_.size() < most) current_.resize(most);
+  if (seen_.size() < most) {
+    if (most > seen_.capacity()) seen_.reserve(2 * most);
+    seen_.resize(most, 0);
+  }
+  if (partners_.size() < most + kWindow) {
+    if (most + kWindow > partners_.capacity()) partners_.reserve(2 * most + kWindow);
+    partners_.resize(most + kWindow);
+  }
+  FitRuns();
   ended_.clear();
+  const Contact *prev = previous_.data(), *fresh = fresh_.data();
+  Contact* out = current_.data();
+  uint32_t* partners = partners_.data();
+  uint8_t* seen = seen_.data();
+  Run* runs = runs_.data();
+  const uint64_t next = ++runStamp_;
+  uint32_t n = 0;
+  // The run being written, held here and stored once it is whole (no collider has id 0).
+  uint32_t runOlder = 0, runSlot = 0, runBegin = 0;
+  const Ears* ears = ears_.data();
+  // A pair both of whose sides are known to be unheard is passed over below,
+  // without the call (most of a crowd's pairs); Send settles the rest. Whether
+  // any new or lasting one is not known to be, as the hierarchy stands now.
+  const uint64_t version = engine_.HierarchyVersion();
+  // Most lasting contacts have only ears for their begin and end. The ears
+  // are passed in: a handler that adds a collider may move them.
+  auto quiet = [](const Ears* e, const Contact& c, uint64_t at, uint8_t bit) {
+    const Ears &a = e[c.slotA], &b = e[c.slotB];
+    return a.version == at && b.version == at && !((a.calls | b.calls) & bit);
+  };
+  bool loud[2] = {false, false};  // lasting, new
+  auto keep = [&](const Contact& c, uint32_t isFresh) {
+    out[n] = {c.key, c.slotA, c.slotB, isFresh};
+    loud[isFresh] |= !quiet(ears, c, version, isFresh ? Component::kEnterCall : Component::kStayCall);
+    partners[n] = uint32_t(c.key);
+    const uint32_t older = uint32_t(c.key >> 32);
+    if (older != runOlder) {
+      if (runOlder) runs[runSlot] = {next, runBegin, n};
+      runOlder = older;
+      runSlot = c.slotA;
+      runBegin = n;
+    }
+    ++n;
+  };
   size_t i = 0, j = 0;
-  while (i < previous_.size() || j < fresh_.size()) {
-    if (j == fresh_.size() || (i < previous_.size() && previous_[i].key < fresh_[j].key)) {
-      if (seen_[i]) {
-        current_.push_back(previous_[i]);
-        current_.back().fresh = false;
-      } else if (ContactValid(previous_[i])) {
+  const size_t freshCount = fresh_.size();
+  while (i < last || j < freshCount) {
+    if (j == freshCount || (i < last && prev[i].key < fresh[j].key)) {
+      if (seen[i]) {
+        seen[i] = 0;
+        keep(prev[i], 0);
+      } else if (ContactValid(prev[i])) {
         // Gone quietly if a side was switched off or destroyed; heard as an end otherwise.
-        ended_.push_back(previous_[i]);
+        ended_.push_back(prev[i]);
       }
       ++i;
     } else {
-      current_.push_back(fresh_[j++]);
+      keep(fresh[j++], 1);
     }
   }
-  const uint64_t before = calls_;
-  // Ends first, so leaving one band and entering the next in one step ends on the new one.
-  // A pair both of whose sides are known to be unheard is passed over here,
-  // without the call (most of a crowd's pairs); Send settles the rest.
-  // Most lasting contacts have only ears for their begin and end.
-  auto quiet = [this](const Contact& c, Call call) {
-    const uint64_t version = engine_.HierarchyVersion();
-    const Ears &a = ears_[c.slotA], &b = ears_[c.slotB];
-    return a.version == version && b.version == version && !((a.calls | b.calls) & CallBit(call));
+  if (runOlder) runs[runSlot] = {next, runBegin, n};
+  std::fill_n(partners + n, kWindow, 0u);  // the blank window past the end
+  current_.resize(n);
+  indexedFor_ = steps_ + 1;
+  const uint64_t before = calls_, life = LifeEpoch();
+  // Ends first, so leaving one band and entering the next in one step ends on
+  // the new one. An answer known for the hierarchy as it stood stays known
+  // until it changes: till then, a group that had no pair worth a look has none.
+  auto send = [&](uint32_t isFresh, Call call) {
+    if (!loud[isFresh] && engine_.HierarchyVersion() == version) return;
+    const uint8_t bit = CallBit(call);
+    for (const Contact& c : current_)
+      if (c.fresh == isFresh && !quiet(ears_.data(), c, engine_.HierarchyVersion(), bit)) Send(c, call);
   };
   for (const Contact& c : ended_) Send(c, Call::Exit);
-  for (const Contact& c : current_)
-    if (c.fresh && !quiet(c, Call::Enter)) Send(c, Call::Enter);
-  for (const Contact& c : current_)
-    if (!c.fresh && !quiet(c, Call::Stay)) Send(c, Call::Stay);
+  send(1, Call::Enter);
+  send(0, Call::Stay);
   previous_.swap(current_);
-  // This step's overlaps were all live when found; only handlers can have ended some.
-  // Those go with a collider switched off or destroyed, which makes every proxy
-  // again; not carrying anything over keeps the next step exact regardless.
-  if (calls_ != before && std::erase_if(previous_, [this](const Contact& c) { return !ContactValid(c); }) > 0)
+  // This step's overlaps were all live when found; only handlers can have ended
+  // some, and only by changing the hierarchy or the registrations. Those go
+  // with a collider switched off or destroyed, which makes every proxy again;
+  // not carrying anything over keeps the next step exact regardless.
+  if (calls_ != before && LifeEpoch() != life &&
+      std::erase_if(previous_, [this](const Contact& c) { return !ContactValid(c); }) > 0) {
     pairsFrom_ = 0;
+    indexedFor_ = ~0ull;  // the runs point past the moved ones
+  }
 }
 
 void PhysicsWorld::FixedStep() {

@@ -83,8 +83,9 @@ class PhysicsWorld : public EngineSystem {
   struct Slot {
     Collider* collider = nullptr;
     uint32_t id = 0;
-    // Liveness as last checked, and at which handler count: only a handler can
-    // change it during a step, so it is looked at again only after one ran.
+    // Liveness as last checked, and at which LifeEpoch: switching a collider
+    // or an object, or destroying one, changes the hierarchy or the
+    // registrations, so it is looked at again only after one of them changed.
     uint64_t checkedAt = ~0ull;
     bool live = false;
   };
@@ -113,6 +114,12 @@ class PhysicsWorld : public EngineSystem {
     Rigidbody* body;
     GameObject* bodyObject;
   };
+  // The part of Hot the pair filter reads, in the same order, so it is copied in wide pieces.
+  struct Tag {
+    uint32_t flags, id;
+    const GameObject* object;
+    const Rigidbody* body;
+  };
   // A registered collider in sweep order: the sort moves only these.
   struct SweepKey {
     float lo;  // its bounds' low end on the sweep axis; infinity when not live
@@ -124,19 +131,22 @@ class PhysicsWorld : public EngineSystem {
     std::vector<float> lo, hi;                  // on the sweep axis
     std::vector<float> aMin, aMax, bMin, bMax;  // on the other two axes
     std::vector<uint32_t> slot;
+    std::vector<uint32_t> still;  // all ones for a still collider
+    // What the pair filter asks of both sides, in sweep order too: a pair's
+    // two entries then lie close together instead of anywhere in hot_.
+    std::vector<Tag> tag;
     uint32_t count = 0;
     template <class F>
     void ForEach(F&& f) {
-      f(lo), f(hi), f(aMin), f(aMax), f(bMin), f(bMax), f(slot);
+      f(lo), f(hi), f(aMin), f(aMax), f(bMin), f(bMax), f(slot), f(still), f(tag);
     }
   };
+  // Small, since the dispatch copies every one every step: the colliders'
+  // objects are read from hot_ once the ids are found to still hold.
   struct Contact {
     uint64_t key;  // (older id << 32) | newer id
     uint32_t slotA, slotB;
-    bool fresh;  // began this step
-    // The colliders' objects, which the ids fix: kept here so the dispatch
-    // need not visit the colliders themselves.
-    GameObject *objectA, *objectB;
+    uint32_t fresh;  // 1 when it began this step
   };
   struct BvhNode {
     glm::vec3 lo, hi;
@@ -157,6 +167,9 @@ class PhysicsWorld : public EngineSystem {
   [[nodiscard]] Rigidbody* BodyAbove(const GameObject* go) const;
   void SortSweep();
   void FillLanes();
+  // Only the lanes from first to last and those of the slots in dirty_.
+  void FillLanes(size_t first, size_t last);
+  void FillLane(uint32_t lane);
   void IndexPrevious();
   // Still: the slot's proxy is as the last step's pairs were found from, and no
   // body moves it. Two still colliders touch if and only if they touched then:
@@ -165,9 +178,12 @@ class PhysicsWorld : public EngineSystem {
   void CarryStill();
   // The lanes of colliders that are not still, for the sweep of the still ones.
   void FillMoved();
+  void FitRuns();
   void FindPairs();
   void PushApart();
   void Dispatch();
+  // Moves on with every change of the hierarchy or of the registrations (both only grow).
+  [[nodiscard]] uint64_t LifeEpoch() const { return engine_.HierarchyVersion() + version_; }
   [[nodiscard]] bool Valid(uint32_t slot, uint32_t id);
   [[nodiscard]] bool ContactValid(const Contact& c);
   enum class Call { Enter, Stay, Exit };
@@ -193,6 +209,7 @@ class PhysicsWorld : public EngineSystem {
   // The refresh (counted from 1) that last made the slot's proxy: one made no
   // later than the last step's pairs were found stands as it stood then.
   std::vector<uint64_t> madeAt_;  // by slot
+  std::vector<uint8_t> still_;    // by slot: 1 when Still, as of the last refresh
   // Which contact calls the components beside a collider (or on its body's
   // object) have code for, as of a hierarchy version: calls nobody hears are
   // passed over without visiting anyone.
@@ -203,9 +220,14 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Ears> ears_;       // by slot
   std::vector<SweepKey> order_;  // sorted by lo
   SweepLanes lanes_;
+  std::vector<uint32_t> laneOf_;  // by slot: its lane in lanes_, while live
+  // Slots refreshed, or whose Still changed, since the lanes were filled;
+  // lanesStale_: too many of them, or the order or the live set changed.
+  std::vector<uint32_t> dirty_;
+  bool lanesStale_ = true;
   // The lanes of colliders that are not still, in sweep order (slot: the lane
-  // in lanes_), and by lane of lanes_, how many of them lie up to it (with
-  // kMovedLane when it is one of them).
+  // in lanes_), and by lane of lanes_, how many of them lie up to it. Made
+  // only when most colliders are still.
   SweepLanes moved_;
   std::vector<uint32_t> movedFrom_;
   std::vector<Rigidbody*> bodies_;
@@ -216,15 +238,22 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Contact> fresh_;  // overlaps found this step that the last step did not have
   // The last step's contacts by their older collider's slot: previous_ is
   // sorted by key, so each collider's contacts with newer ones lie in one run
-  // (stamped with the step it was indexed for). A lasting contact costs a
-  // short scan of its older collider's run, not a place in a sort.
+  // (stamped with the index it belongs to). A lasting contact costs a short
+  // scan of its older collider's run, not a place in a sort.
   struct Run {
-    uint64_t step;
+    uint64_t stamp;       // runStamp_ of its index
     uint32_t begin, end;  // in previous_
   };
   std::vector<Run> runs_;           // by slot
   std::vector<uint32_t> partners_;  // previous_'s newer ids side by side, for that scan
+  // Which of previous_ were found again this step; all clear between steps.
   std::vector<uint8_t> seen_;
+  // The step the dispatch built runs_ and partners_ for as it wrote the
+  // contacts; any other step indexes them anew. A slot taken again since
+  // keeps its old run, which can never match: the newcomer's id is above
+  // every partner in it.
+  uint64_t indexedFor_ = ~0ull;
+  uint64_t runStamp_ = 0;  // bumped for every index built
   std::vector<std::pair<uint32_t, uint32_t>> solids_;
   // Lanes whose bounds meet: the first so many of it (written a group at a
   // time, so it only grows).
@@ -264,6 +293,7 @@ class PhysicsWorld : public EngineSystem {
   uint64_t proxyHierarchy_ = ~0ull;  // the engine's hierarchy version then
   uint64_t poseMark_ = 0;            // the engine's pose mark then
   uint64_t refreshes_ = 0;
+  uint32_t stillLive_ = 0;  // live colliders still as of the last refresh
   // The refresh the last step's pairs were found from, when its contacts say
   // all about the pairs of colliders not made again since (0: they do not).
   uint64_t pairsFrom_ = 0;

@@ -2,6 +2,7 @@
 
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -36,10 +37,18 @@ class PairLog : public Component {
 // A seeded field of turned boxes and spheres, shuffled between steps (small
 // moves and a few long jumps), must give exactly the pairs that testing every
 // pair gives, step after step. Run once spread along z and once along x, so
-// the sweep changes axis midway.
+// the sweep changes axis midway; and with none, a few or most of the
+// colliders resting in each step (a different few each time), since resting
+// ones are swept only against the others and their pairs carried over.
 TEST(BroadPhase, SameContactsAsTestingEveryPair) {
-  for (int spreadAxis : {2, 0}) {
-    SCOPED_TRACE(spreadAxis == 2 ? "spread along z" : "spread along x, then z");
+  struct Case {
+    int spreadAxis;
+    int resting;  // in ten
+  };
+  for (const Case& k : {Case{2, 0}, Case{0, 0}, Case{2, 1}, Case{0, 1}, Case{2, 9}, Case{0, 9}}) {
+    const int spreadAxis = k.spreadAxis;
+    SCOPED_TRACE((spreadAxis == 2 ? "spread along z, " : "spread along x, then z, ") +
+                 std::to_string(k.resting) + " in ten resting");
     std::set<Pair> live;
     int mistakes = 0;
     Engine engine;
@@ -71,6 +80,7 @@ TEST(BroadPhase, SameContactsAsTestingEveryPair) {
           c->transform().SetPosition(p);
         }
       for (size_t i = 0; i < all.size(); ++i) {
+        if (int((i + size_t(step)) % 10) < k.resting) continue;
         if (i % 37 == size_t(step)) {
           place(int(i));
         } else {

@@ -387,7 +387,9 @@ TEST_F(TriggerContact, HandlerDestroyingTheOtherStopsItsCalls) {
   Listen(gem);
   ContactLog* carLog = Listen(car);
   carLog->onEnter = [&](Collider* other) { engine.Destroy(other->gameObject()); };
-  Step(3);
+  Step();
+  EXPECT_EQ(physics.ContactCount(), 0u);  // the contacts it ended are gone at once
+  Step(2);
   // Each pickup is gone before it could hear its own half of the contact, and
   // nobody hears an end.
   EXPECT_THAT(log, ElementsAre("Car:Enter:Coin", "Car:Enter:Gem"));
@@ -420,6 +422,21 @@ TEST_F(TriggerContact, PickupTouchedByTwoCollidersInOneStepIsCollectedOnce) {
   Step(3);
   EXPECT_EQ(collected, 1);
   EXPECT_EQ(log.size(), 1u);
+}
+
+// The contacts a handler ends are dropped at once; those it leaves alone must
+// last into the next step as they were, not end or begin again.
+TEST_F(TriggerContact, ContactsAHandlerLeavesAloneLastIntoTheNextStep) {
+  GameObject* a = Box("A", {0, 0, 0});
+  GameObject* b = Box("B", {0, 0, 0.3f});
+  Listen(Box("C", {0, 0, -0.3f}));
+  Listen(a);
+  Listen(b)->onEnter = [b](Collider*) { b->GetComponent<BoxCollider>()->SetEnabled(false); };
+  Step();
+  EXPECT_THAT(log, ElementsAre("A:Enter:B", "B:Enter:A", "A:Enter:C", "C:Enter:A"));
+  log.clear();
+  Step(2);
+  EXPECT_THAT(log, ElementsAre("A:Stay:C", "C:Stay:A", "A:Stay:C", "C:Stay:A"));
 }
 
 TEST_F(TriggerContact, HandlerMayMoveThingsAndAddCollidersMidDispatch) {
