@@ -758,6 +758,15 @@ void Renderer::DrawFrame() {
     proj = camera_->ProjectionMatrix();
     if (camera_->fogEnd > camera_->fogStart) drawDistance_ = camera_->fogEnd;
     perspective_ = proj[2][3] != 0;
+    const float nearClip = camera_->nearClip, farClip = std::min(camera_->farClip, drawDistance_);
+    if (perspective_ && farClip < camera_->farClip && farClip > nearClip) {
+      // The far plane at the fog's end: fog and far plane both go by depth
+      // along the view, so the pixels cut off were horizon colour, as the
+      // clear is; the road and ground's fogged strip by the horizon then
+      // costs nothing.
+      proj[2][2] = -(farClip + nearClip) / (farClip - nearClip);
+      proj[3][2] = -2 * farClip * nearClip / (farClip - nearClip);
+    }
     pixelsPerUnit_ = proj[1][1] * viewport_.y * 0.5f;
     viewProj = proj * camera_->ViewMatrix();
     // The view volume's planes (inside: dot(plane.xyz, p) + plane.w >= 0), unit normals.
