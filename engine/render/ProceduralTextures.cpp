@@ -38,6 +38,7 @@ void Put(ProceduralTextures::Picture& p, int x, int y, glm::vec3 c, float a = 1)
 void Start(ProceduralTextures::Picture& p, int w, int h) {
   p.width = w;
   p.height = h;
+  p.mipmaps = true;
   p.rgba.assign(size_t(w) * size_t(h) * 4, 0);
 }
 
@@ -69,6 +70,9 @@ void PaintRoad(ProceduralTextures::Picture& p) {
 
 void PaintGrass(ProceduralTextures::Picture& p) {
   Start(p, 64, 64);
+  // Tufts 16 texels across and a faint grain; the field shows a tile over
+  // 100 units, so it is enlarged nearly everywhere it is seen.
+  p.mipmaps = false;
   const glm::vec3 light(0.5f, 0.8f, 0.36f), dark(0.42f, 0.72f, 0.3f);
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {

@@ -16,6 +16,9 @@ class ProceduralTextures {
   struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // rows top first
+    // False for a picture so soft that read from its full size it does not
+    // shimmer even where it is shrunk: choosing a level costs every pixel.
+    bool mipmaps = true;
     [[nodiscard]] const uint8_t* At(int x, int y) const {
       return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
     }

@@ -149,11 +149,12 @@ uint32_t PackedRgb(glm::vec4 c) {
   return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
 }
 
-// Tiled textures read their mipmaps (one level per pixel: cheap on a software rasteriser).
-unsigned MakeSampler(GLint wrap) {
+// Tiled textures read their mipmaps (one level per pixel: cheap on a software
+// rasteriser), unless they have none.
+unsigned MakeSampler(GLint wrap, bool mips) {
   unsigned s = 0;
   gl::GenSamplers(1, &s);
-  gl::SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, wrap == GL_REPEAT ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+  gl::SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   gl::SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl::SamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
   gl::SamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
@@ -170,6 +171,7 @@ Renderer::~Renderer() {
     gl::DeleteBuffers(1, &instanceVbo_);
     gl::DeleteSamplers(1, &repeatSampler_);
     gl::DeleteSamplers(1, &clampSampler_);
+    gl::DeleteSamplers(1, &repeatPlainSampler_);
   }
 }
 
@@ -220,8 +222,9 @@ bool Renderer::Init(const Options& options, std::string& error) {
       gl::VertexAttribDivisor(slot, 1);
     }
   }
-  repeatSampler_ = MakeSampler(GL_REPEAT);
-  clampSampler_ = MakeSampler(GL_CLAMP_TO_EDGE);
+  repeatSampler_ = MakeSampler(GL_REPEAT, true);
+  repeatPlainSampler_ = MakeSampler(GL_REPEAT, false);
+  clampSampler_ = MakeSampler(GL_CLAMP_TO_EDGE, false);
 
   gl::GenVertexArrays(1, &particleVao_);
   gl::GenBuffers(1, &particleVbo_);
@@ -313,14 +316,16 @@ int Renderer::DetailMesh(int mesh, const glm::mat4& model) const {
                                                                                : mesh;
 }
 
-unsigned Renderer::MaterialTextureId(const Material& m) {
+const Renderer::MaterialTexture& Renderer::MaterialTextureOf(const Material& m) {
   // Resolved once per material; looked up again only when its texture name changes.
   MaterialTexture& t = materialTextures_[&m];
   if (!t.id || t.name != m.mainTexture) {
     t.name = m.mainTexture;
-    t.id = textures_->Get(m.mainTexture).id;
+    const TextureCache::Texture& tex = textures_->Get(m.mainTexture);
+    t.id = tex.id;
+    t.mips = tex.mipmaps;
   }
-  return t.id;
+  return t;
 }
 
 void Renderer::AddMesh(const MeshRenderer& mr, const glm::mat4& model) {
@@ -350,7 +355,9 @@ void Renderer::AddMeshPart(const MeshRenderer& mr, int mesh, const glm::mat4& mo
   it.mirrored = mirrored;
   it.inst.color = m ? m->color : glm::vec4(1);
   if (m) {
-    it.texture = MaterialTextureId(*m);
+    const MaterialTexture& t = MaterialTextureOf(*m);
+    it.texture = t.id;
+    it.mips = t.mips;
     it.inst.uvRect = glm::vec4(m->mainTextureOffset, m->mainTextureScale);
     it.inst.params.z = m->GetFloat("_Shine");
     it.inst.params.w = m->GetFloat("_Glow");
@@ -362,7 +369,45 @@ void Renderer::AddMeshPart(const MeshRenderer& mr, int mesh, const glm::mat4& mo
   const float scale = std::max(
       {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
   it.backdrop = meshRadius_[mesh] * scale > kBackdropRadius;
+  if (m && it.backdrop && it.mips) it.plainRows = PlainRows(it, textures_->Get(m->mainTexture));
   (it.inst.color.a < 0.999f ? blended_ : opaque_).push_back(it);
+}
+
+int Renderer::PlainRows(const Item& it, const TextureCache::Texture& tex) const {
+  // Where on a flat backdrop (a cube's top, a plane: v along local z) a
+  // pixel first spans half a texel, the level choice still reads the full
+  // size: up to there the picture is the same without mips. Seen without
+  // roll, a screen row lies at one depth on it, so the cut is a row.
+  const bool cube = it.mesh == int(PrimitiveMesh::Cube), plane = it.mesh == int(PrimitiveMesh::Plane);
+  if (!perspective_ || !(cube || plane) || it.part >= 0) return 0;
+  const glm::mat4& model = it.inst.model;
+  const glm::vec3 axisZ(model[2]);
+  const float half = cube ? 0.5f : 5.0f, top = cube ? 0.5f : 0.0f;
+  const float lenX = glm::length(glm::vec3(model[0])), lenY = glm::length(glm::vec3(model[1])),
+              lenZ = glm::length(axisZ);
+  const float along = glm::dot(cameraForward_, axisZ / lenZ);
+  if (std::abs(along) < 0.5f || lenZ < lenX) return 0;  // not looking along its length
+  const glm::vec3 local = glm::inverse(model) * glm::vec4(cameraPosition_, 1);
+  const float height = std::abs(local.y - top) * lenY;
+  const float side = (std::abs(local.x) + half) * lenX;  // to its farther side edge
+  const glm::vec4 uv = it.inst.uvRect;
+  const float texelZ = 2 * half * lenZ / std::max(std::abs(uv.w) * float(tex.height), 1.0f);
+  const float texelX = 2 * half * lenX / std::max(std::abs(uv.z) * float(tex.width), 1.0f);
+  // A pixel at distance d spans d / pixelsPerUnit_ units facing it, and
+  // d^2 / (pixelsPerUnit_ * height) along a surface seen from that height.
+  const float grow = std::sqrt(2.0f) * pixelsPerUnit_;
+  const float reach = std::min(texelZ * height * grow, texelX * texelX * grow * grow);
+  const float ahead = 0.85f * std::sqrt(std::max(reach - side * side - height * height, 0.0f));
+  if (ahead <= 0) return 0;
+  const float sign = along > 0 ? 1.0f : -1.0f;
+  const auto row = [&](float distance) {
+    const glm::vec4 clip = viewProj_ * model * glm::vec4(local.x, top, local.z + sign * distance / lenZ, 1);
+    return clip.w > 1e-4f ? (clip.y / clip.w * 0.5f + 0.5f) * viewport_.y : -1.0f;
+  };
+  const float cut = row(ahead), nearer = row(ahead * 0.5f);
+  // Only the usual view: the near part at the bottom, the cut on the screen.
+  if (cut <= 1 || nearer < 0 || nearer >= cut || cut >= viewport_.y) return 0;
+  return int(cut);
 }
 
 void Renderer::AddSprite(const SpriteRenderer& sr) {
@@ -506,6 +551,8 @@ Renderer::Batch Renderer::BatchOf(const Item& it, bool tile, bool shine, bool so
   b.part = it.part;
   b.texture = it.texture;
   b.tile = tile;
+  b.mips = it.mips;
+  b.plainRows = it.plainRows;
   b.cull = tile;
   b.mirrored = it.mirrored;
   b.shine = shine;
@@ -520,7 +567,7 @@ void Renderer::AppendBatches(const std::vector<Item>& items, std::vector<Batch>&
     Batch* last = out.empty() ? nullptr : &out.back();
     if (!last || last->mesh != it.mesh || last->part != it.part || last->texture != it.texture ||
         last->tile != tile || last->mirrored != it.mirrored || last->shine != shine ||
-        last->first + last->count != int(instances_.size())) {
+        last->plainRows != it.plainRows || last->first + last->count != int(instances_.size())) {
       out.push_back(BatchOf(it, tile, shine, true));
       out.back().first = int(instances_.size());
       last = &out.back();
@@ -680,7 +727,7 @@ void Renderer::DrawBatches(std::span<const Batch> batches) {
       gl::BindTexture(GL_TEXTURE_2D, b.texture);
       state_.texture = b.texture;
     }
-    const unsigned sampler = b.tile ? repeatSampler_ : clampSampler_;
+    const unsigned sampler = b.tile ? (b.mips ? repeatSampler_ : repeatPlainSampler_) : clampSampler_;
     if (state_.sampler != sampler) {
       gl::BindSampler(0, sampler);
       state_.sampler = sampler;
@@ -698,7 +745,19 @@ void Renderer::DrawBatches(std::span<const Batch> batches) {
       gl::FrontFace(GLenum(front));
       state_.frontFace = front;
     }
-    mesh.DrawInstanced(b.part, b.count);
+    if (b.plainRows > 0) {
+      // The rows up to the cut without the level choice, the rest with it (see PlainRows).
+      gl::Enable(GL_SCISSOR_TEST);
+      gl::BindSampler(0, repeatPlainSampler_);
+      gl::Scissor(0, 0, GLsizei(viewport_.x), b.plainRows);
+      mesh.DrawInstanced(b.part, b.count);
+      gl::BindSampler(0, sampler);
+      gl::Scissor(0, b.plainRows, GLsizei(viewport_.x), GLsizei(viewport_.y) - b.plainRows);
+      mesh.DrawInstanced(b.part, b.count);
+      gl::Disable(GL_SCISSOR_TEST);
+    } else {
+      mesh.DrawInstanced(b.part, b.count);
+    }
   }
 }
 
@@ -764,8 +823,18 @@ void Renderer::DrawFrame() {
     proj = camera_->ProjectionMatrix();
     if (camera_->fogEnd > camera_->fogStart) drawDistance_ = camera_->fogEnd;
     perspective_ = proj[2][3] != 0;
+    const float nearClip = camera_->nearClip, farClip = std::min(camera_->farClip, drawDistance_);
+    if (perspective_ && farClip < camera_->farClip && farClip > nearClip) {
+      // The far plane at the fog's end: fog and far plane both go by depth
+      // along the view, so the pixels cut off were horizon colour, as the
+      // clear is; the road and ground's fogged strip by the horizon then
+      // costs nothing.
+      proj[2][2] = -(farClip + nearClip) / (farClip - nearClip);
+      proj[3][2] = -2 * farClip * nearClip / (farClip - nearClip);
+    }
     pixelsPerUnit_ = proj[1][1] * viewport_.y * 0.5f;
     viewProj = proj * camera_->ViewMatrix();
+    viewProj_ = viewProj;
     // The view volume's planes (inside: dot(plane.xyz, p) + plane.w >= 0), unit normals.
     const glm::mat4 t = glm::transpose(viewProj);
     for (int i = 0; i < 6; ++i) {

@@ -86,6 +86,8 @@ class Renderer : public EngineSystem {
     Kind kind = Kind::Mesh;
     bool backdrop = false;  // an opaque part far bigger than what stands on it (road, ground)
     bool mirrored = false;  // turns its triangles inside out
+    bool mips = true;       // its texture has mipmaps (tiled ones are read through them)
+    int plainRows = 0;      // see PlainRows
   };
   // Consecutive instances drawn in one call with the same state.
   struct Batch {
@@ -93,7 +95,9 @@ class Renderer : public EngineSystem {
     int mesh = 0, part = -1;
     unsigned texture = 0;
     bool tile = true;  // meshes tile their texture; pictures and labels clamp
-    bool cull = true;  // sprites and labels read from both sides
+    bool mips = true;
+    int plainRows = 0;  // the rows from the bottom drawn without mipmaps, under a scissor
+    bool cull = true;   // sprites and labels read from both sides
     bool mirrored = false;
     bool shine = false;  // drawn by the surface program with the highlight
     bool solid = false;  // opaque: drawn by a program without discard
@@ -109,6 +113,7 @@ class Renderer : public EngineSystem {
   struct MaterialTexture {
     std::string name;
     unsigned id = 0;
+    bool mips = true;
   };
   // The GL state the batches last set, so a draw changes only what differs.
   struct DrawState {
@@ -129,6 +134,11 @@ class Renderer : public EngineSystem {
   void Collect(GameObject& go, bool underCanvas);  // appends to drawables_
   void AddDrawables();
   void AddMesh(const MeshRenderer& mr, const glm::mat4& model);
+  // The window rows (from the bottom) of a tiled flat backdrop (road,
+  // ground) near enough that its texture is read as without mipmaps: drawn
+  // so, they skip the level choice, a dear part of a software rasteriser's
+  // pixel. 0: none.
+  [[nodiscard]] int PlainRows(const Item& it, const TextureCache::Texture& tex) const;
   void AddMeshPart(const MeshRenderer& mr, int mesh, const glm::mat4& model, bool mirrored, size_t slot,
                    int part);
   void AddSprite(const SpriteRenderer& sr);
@@ -138,7 +148,7 @@ class Renderer : public EngineSystem {
   [[nodiscard]] bool InView(const glm::mat4& model, float radius) const;
   // The mesh a copy is drawn with: its low-detail variant where it stands small on screen.
   [[nodiscard]] int DetailMesh(int mesh, const glm::mat4& model) const;
-  [[nodiscard]] unsigned MaterialTextureId(const Material& m);
+  [[nodiscard]] const MaterialTexture& MaterialTextureOf(const Material& m);
   static Batch BatchOf(const Item& it, bool tile, bool shine, bool solid);
   // Appends items (in the given order) as batches of neighbours that share state.
   void AppendBatches(const std::vector<Item>& items, std::vector<Batch>& out);
@@ -208,7 +218,7 @@ class Renderer : public EngineSystem {
   size_t particleCapacity_ = 0;
   unsigned instanceVbo_ = 0;
   size_t instanceCapacity_ = 0;
-  unsigned repeatSampler_ = 0, clampSampler_ = 0;
+  unsigned repeatSampler_ = 0, clampSampler_ = 0, repeatPlainSampler_ = 0;  // plain: no mipmaps
   DrawState state_;
   std::unordered_map<const char*, Role> roles_;  // by TypeName, one entry per class
   std::unordered_map<const Material*, MaterialTexture> materialTextures_;
@@ -219,6 +229,7 @@ class Renderer : public EngineSystem {
   Camera* camera_ = nullptr;
   const Light* light_ = nullptr;
   glm::mat4 cameraRotation_{1};
+  glm::mat4 viewProj_{1};  // the world's, this frame
   glm::vec3 cameraPosition_{0}, cameraForward_{0, 0, 1};
   float drawDistance_ = 0;   // along the view, from the fog's end
   float pixelsPerUnit_ = 0;  // on screen, of a length one unit ahead of a perspective camera

@@ -31,6 +31,7 @@ TextureCache::Texture TextureCache::Upload(const void* rgbaTopFirst, int width, 
   Texture t;
   t.width = width;
   t.height = height;
+  t.mipmaps = mipmaps;
   gl::GenTextures(1, &t.id);
   gl::BindTexture(GL_TEXTURE_2D, t.id);
   gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -76,7 +77,7 @@ const TextureCache::Texture& TextureCache::Get(std::string_view name) {
     if (rgba) SDL_FreeSurface(rgba);
     if (loaded) SDL_FreeSurface(loaded);
   } else if (ProceduralTextures::Picture p; ProceduralTextures::Make(name, p)) {
-    t = Upload(p.rgba.data(), p.width, p.height, p.width * 4, true);
+    t = Upload(p.rgba.data(), p.width, p.height, p.width * 4, p.mipmaps);
     t.fromFile = true;
   }
   const auto it = byName_.emplace(std::string(name), t).first;

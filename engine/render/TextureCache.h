@@ -10,7 +10,7 @@ namespace eng {
 // ProceduralTextures. A name with neither (or an empty name) is the shared
 // plain white texture: not an error, since designers place untextured
 // sprites on purpose. Named textures get mipmaps, so tiled grain far off
-// blurs instead of shimmering.
+// blurs instead of shimmering (painted ones unless they ask for none).
 class TextureCache {
  public:
   struct Texture {
@@ -18,6 +18,7 @@ class TextureCache {
     int width = 1;
     int height = 1;
     bool fromFile = false;
+    bool mipmaps = false;
   };
 
   explicit TextureCache(std::string contentRoot) : root_(std::move(contentRoot)) {}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "engine/render/ProceduralTextures.h"
 
@@ -69,4 +71,33 @@ TEST(ProceduralTextures, BlobFadesToNothingAndEveryPictureRepeats) {
   EXPECT_FALSE(ProceduralTextures::Make("Nothing", none));
   EXPECT_FALSE(ProceduralTextures::Make("", none));
   EXPECT_TRUE(none.rgba.empty());
+}
+
+// A picture read without mipmaps shimmers where it is shrunk unless it is
+// soft: neighbouring texels close in colour (the grass's steepest step is
+// its stripes' edge, 34 levels). Sharp ones (the road's lines) keep theirs.
+TEST(ProceduralTextures, OnlySoftPicturesGoWithoutMipmaps) {
+  const auto steepest = [](const ProceduralTextures::Picture& p) {
+    int most = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+          // Wrapped: the picture tiles.
+          const uint8_t *a = p.At(x, y), *b = p.At((x + dx) % p.width, (y + dy) % p.height);
+          for (int k = 0; k < 4; ++k) most = std::max(most, std::abs(int(a[k]) - int(b[k])));
+        }
+    return most;
+  };
+  const struct {
+    const char* name;
+    bool mipmaps;
+  } cases[] = {{"Road", true}, {"Grass", false}, {"BlobShadow", true}};
+  for (const auto& c : cases) {
+    ProceduralTextures::Picture p;
+    ASSERT_TRUE(ProceduralTextures::Make(c.name, p)) << c.name;
+    EXPECT_EQ(p.mipmaps, c.mipmaps) << c.name;
+    if (!p.mipmaps) {
+      EXPECT_LE(steepest(p), 40) << c.name << " is too sharp to be read without mipmaps";
+    }
+  }
 }
