@@ -14,7 +14,7 @@ const Transform* ParentOf(const Transform& t) {
 }
 // glm::angleAxis to the bit, without the sine and cosine for no angle (most
 // Euler turns are about one or two axes): sin(+-0) is +-0 and cos(0) is 1.
-glm::quat AxisTurn(float angle, glm::vec3 axis) {
+[[gnu::always_inline]] inline glm::quat AxisTurn(float angle, glm::vec3 axis) {
   if (angle == 0) return glm::quat(1, axis * angle);
   return glm::angleAxis(angle, axis);
 }
