@@ -764,8 +764,8 @@ void Renderer::DrawBatches(std::span<const Batch> batches) {
 void Renderer::DrawParticles(const glm::mat4& viewProj, const glm::mat4& proj) {
   particleVerts_.clear();
   for (const ParticleEffect* e : effects_)
-    for (const auto& p : e->Particles())
-      if (p.alive) particleVerts_.push_back({p.position, p.color, e->startSize});
+    for (size_t i = 0; i < e->SlotCount(); ++i)
+      if (e->Alive(i)) particleVerts_.push_back({e->Position(i), e->Color(i), e->startSize});
   if (particleVerts_.empty()) return;
   points_.Use();
   gl::UniformMatrix4fv(pointViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));

@@ -12,6 +12,12 @@ const Transform* ParentOf(const Transform& t) {
   GameObject* p = t.Owner() ? t.Owner()->Parent() : nullptr;
   return p ? &p->GetTransform() : nullptr;
 }
+// glm::angleAxis to the bit, without the sine and cosine for no angle (most
+// Euler turns are about one or two axes): sin(+-0) is +-0 and cos(0) is 1.
+[[gnu::always_inline]] inline glm::quat AxisTurn(float angle, glm::vec3 axis) {
+  if (angle == 0) return glm::quat(1, axis * angle);
+  return glm::angleAxis(angle, axis);
+}
 float Wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;
@@ -52,9 +58,9 @@ glm::quat Transform::LookRotation(glm::vec3 direction, glm::vec3 up) {
 
 glm::quat Transform::FromEuler(glm::vec3 e) {
   const glm::vec3 r = glm::radians(e);
-  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  const glm::quat qx = AxisTurn(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = AxisTurn(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = AxisTurn(r.z, glm::vec3(0, 0, 1));
   return qy * qx * qz;  // roll first, then pitch, then yaw
 }
 

@@ -49,14 +49,14 @@ class ParticleEffect : public Component {
     v.Field("drag", drag);
     // The slots as soon as the count is set (loaded or stamped), not at a
     // first Awake that may come in play.
-    if (int(particles_.capacity()) < count) particles_.reserve(size_t(count));
+    Reserve(count);
   }
 
+  // One slot's state, copied out.
   struct Particle {
     glm::vec3 position{0};
     glm::vec3 velocity{0};
-    glm::vec4 color{1};
-    glm::vec3 tint{1};  // its own colour, faded over its life
+    glm::vec4 color{1};  // its own colour, alpha faded over its life
     float age = 0;
     bool alive = false;
   };
@@ -71,11 +71,15 @@ class ParticleEffect : public Component {
   // Emitting, or particles still in the air.
   [[nodiscard]] bool IsPlaying() const { return emitting_ || AliveCount() > 0; }
   [[nodiscard]] bool IsEmitting() const { return emitting_; }
-  [[nodiscard]] size_t AliveCount() const;
-  // Pooled: a burst woken in play (its first Awake) takes no heap block.
-  using ParticleList = std::vector<Particle, PoolAllocator<Particle>>;
-  // Every slot; the renderer skips the dead ones.
-  [[nodiscard]] const ParticleList& Particles() const { return particles_; }
+  [[nodiscard]] size_t AliveCount() const { return live_; }
+  // Slots in use so far (never more than count); the renderer skips the dead ones.
+  [[nodiscard]] size_t SlotCount() const { return slots_; }
+  [[nodiscard]] bool Alive(size_t i) const { return Lane(kAlive)[i] != 0; }
+  [[nodiscard]] glm::vec3 Position(size_t i) const { return {Lane(kPx)[i], Lane(kPy)[i], Lane(kPz)[i]}; }
+  [[nodiscard]] glm::vec4 Color(size_t i) const {
+    return {Lane(kRed)[i], Lane(kGreen)[i], Lane(kBlue)[i], Lane(kAlpha)[i]};
+  }
+  [[nodiscard]] Particle At(size_t i) const;
 
   glm::vec4 startColor{1, 1, 1, 1};
   int count = 20;
@@ -94,13 +98,32 @@ class ParticleEffect : public Component {
   GameEvent<GameObject*, glm::vec3> onParticleCollision;
 
  private:
-  void Emit();
+  // The slots are kept as one array per value (lanes), so a frame's flight
+  // runs over whole lanes, four slots at a time, rather than particle by
+  // particle; the values and their order of operations stay those of a
+  // particle-by-particle step. "alive" is a lane of 0 / 1 for the same reason.
+  enum LaneId { kPx, kPy, kPz, kVx, kVy, kVz, kAge, kRed, kGreen, kBlue, kAlpha, kAlive, kLaneCount };
+  [[nodiscard]] float* Lane(LaneId l) { return lanes_.data() + size_t(l) * stride_; }
+  [[nodiscard]] const float* Lane(LaneId l) const { return lanes_.data() + size_t(l) * stride_; }
+  // Room for n slots (a multiple of four, the spare ones dead), keeping the live ones.
+  void Reserve(int n);
+  // One particle from origin (the object's position, read once per frame's emits).
+  void Emit(glm::vec3 origin);
+  // One frame of flight for every slot; no outside code runs.
+  void FlyAll(float dt, float life);
+  // The same for slot i alone; false when its life ran out.
+  bool Fly(size_t i, float dt, float life, float fall, float damping, float alpha);
   // Ends particle i where its step from `from` met another object's collider;
   // true when it did (and the handlers ran).
   bool Collide(PhysicsWorld& world, size_t i, glm::vec3 from);
+  void Kill(size_t i);
   [[nodiscard]] float Random01();
 
-  ParticleList particles_;
+  // Pooled: a burst woken in play (its first Awake) takes no heap block.
+  std::vector<float, PoolAllocator<float>> lanes_;
+  size_t stride_ = 0;     // slots per lane
+  size_t slots_ = 0;      // slots in use
+  size_t live_ = 0;       // alive among them
   size_t firstFree_ = 0;  // every slot before it is alive
   bool emitting_ = false;
   float emitDebt_ = 0;  // particles owed by a looping effect

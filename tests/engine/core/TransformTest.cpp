@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "engine/core/Engine.h"
@@ -27,6 +28,25 @@ TEST(Transform, RollThenPitchThenYaw) {
   EXPECT_NEAR(f.y, -1, 1e-5);
   const glm::vec3 r = q * glm::vec3(1, 0, 0);
   EXPECT_NEAR(r.z, -1, 1e-5);
+}
+
+// Turns about fewer than three axes skip work for the others; the quaternion
+// must still be glm's, bit for bit (the sign of a zero included), or poses
+// written every frame would read as changed and saved poses drift.
+TEST(Transform, EulerWithZeroAnglesIsTheFullProductToTheBit) {
+  const glm::vec3 cases[] = {{0, 0, 0},           {-0.0f, 0, 0}, {0, -0.0f, 0}, {0, 0, -0.0f},
+                             {0, 0, 90},          {0, 180, 0},   {-45, 0, 0},   {0, 30, -0.0f},
+                             {-0.0f, -0.0f, 270}, {10, 20, 30},  {1e-4f, 0, 0}, {0, -1e-30f, 0}};
+  for (const glm::vec3& e : cases) {
+    SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);
+    const glm::vec3 r = glm::radians(e);
+    const glm::quat full = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    const glm::quat q = eng::Transform::FromEuler(e);
+    EXPECT_EQ(std::memcmp(&q, &full, sizeof q), 0)
+        << q.w << " " << q.x << " " << q.y << " " << q.z << " vs " << full.w << " " << full.x << " " << full.y
+        << " " << full.z;
+  }
 }
 
 TEST(Transform, LookRotationFacesTheDirectionUpright) {

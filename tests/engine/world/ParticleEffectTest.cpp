@@ -32,9 +32,9 @@ TEST_F(Effect, ABurstSendsCountParticlesThatDieAfterTheirLifetime) {
   fx->Play();
   EXPECT_EQ(fx->AliveCount(), 10u);
   EXPECT_FALSE(fx->IsEmitting());
-  for (const auto& p : fx->Particles()) EXPECT_EQ(p.position, glm::vec3(1, 2, 3));
+  for (size_t i = 0; i < fx->SlotCount(); ++i) EXPECT_EQ(fx->Position(i), glm::vec3(1, 2, 3));
   Frames(3);
-  for (const auto& p : fx->Particles()) EXPECT_NE(p.position, glm::vec3(1, 2, 3));
+  for (size_t i = 0; i < fx->SlotCount(); ++i) EXPECT_NE(fx->Position(i), glm::vec3(1, 2, 3));
   Frames(28);  // 31 frames: past half a second
   EXPECT_EQ(fx->AliveCount(), 0u);
   EXPECT_FALSE(fx->IsPlaying());
@@ -47,7 +47,7 @@ TEST_F(Effect, ALoopKeepsEmittingUntilStoppedWithoutGrowing) {
   Frames(120);
   EXPECT_TRUE(fx->IsEmitting());
   EXPECT_GT(fx->AliveCount(), 5u);
-  EXPECT_LE(fx->Particles().size(), 10u);  // slots are reused, never more than count
+  EXPECT_LE(fx->SlotCount(), 10u);  // slots are reused, never more than count
   fx->Stop();
   EXPECT_TRUE(fx->IsPlaying());  // the live ones finish their flight
   Frames(31);
@@ -134,7 +134,7 @@ TEST_F(Landing, WithoutTheSwitchParticlesFallThrough) {
   Frames(60);
   EXPECT_TRUE(hits.empty());
   EXPECT_EQ(fx->AliveCount(), 10u);
-  EXPECT_LT(fx->Particles()[0].position.y, -1);
+  EXPECT_LT(fx->Position(0).y, -1);
 }
 
 TEST_F(Landing, AHandlerMayPlayTheEffectAgain) {
@@ -148,7 +148,7 @@ TEST_F(Landing, AHandlerMayPlayTheEffectAgain) {
   fx->Play();
   Frames(180);
   EXPECT_GE(hits.size(), 10u);
-  EXPECT_LE(fx->Particles().size(), 10u);
+  EXPECT_LE(fx->SlotCount(), 10u);
 }
 
 // Looks: colours from the palette, starts inside the box, directions inside the
@@ -164,7 +164,8 @@ TEST_F(Effect, PaletteBoxAndConeShapeTheBurstAndClearEmptiesIt) {
   fx->Play();
   int red = 0, blue = 0;
   float widest = 0;
-  for (const auto& p : fx->Particles()) {
+  for (size_t i = 0; i < fx->SlotCount(); ++i) {
+    const eng::ParticleEffect::Particle p = fx->At(i);
     red += p.color == glm::vec4(1, 0, 0, 0.5f);
     blue += p.color == glm::vec4(0, 0, 1, 0.5f);
     EXPECT_LE(std::abs(p.position.x - 1), 2 + 1e-4f);
@@ -179,4 +180,64 @@ TEST_F(Effect, PaletteBoxAndConeShapeTheBurstAndClearEmptiesIt) {
   EXPECT_GT(widest, 1.5f);
   fx->Clear();
   EXPECT_FALSE(fx->IsPlaying());
+}
+
+namespace {
+
+struct Looks {
+  const char* name;
+  int count;
+  bool loop;
+  float drag;
+  float lifetime;
+};
+
+}  // namespace
+
+// A collision effect flies particle by particle (a handler may run between
+// two), the others four slots at a time: over a world with nothing to meet,
+// twins of both kinds must keep the same slots with the same floats, and the
+// live count must match the slots, through deaths, reuse and slot counts that
+// are not a multiple of four.
+TEST_F(Landing, BothFlightsGiveTheSameParticles) {
+  const Looks cases[] = {
+      {"burst", 10, false, 0, 0.5f},
+      {"loop, odd count", 7, true, 0, 0.4f},
+      {"loop with drag", 13, true, 2, 0.3f},
+  };
+  for (const Looks& l : cases) {
+    SCOPED_TRACE(l.name);
+    eng::ParticleEffect* fx[2];
+    for (int k = 0; k < 2; ++k) {
+      fx[k] = engine.CreateObject("Twin")->AddComponent<eng::ParticleEffect>();
+      fx[k]->transform().SetPosition({0, 2, 0});
+      fx[k]->count = l.count;
+      fx[k]->loop = l.loop;
+      fx[k]->drag = l.drag;
+      fx[k]->lifetime = l.lifetime;
+      fx[k]->startSpeed = 4;
+      fx[k]->collision = k == 1;
+    }
+    Frames(1);
+    for (eng::ParticleEffect* e : fx) e->Play();
+    for (int f = 0; f < 50; ++f) {
+      Frames(1);
+      ASSERT_EQ(fx[0]->SlotCount(), fx[1]->SlotCount()) << "frame " << f;
+      size_t alive = 0;
+      for (size_t i = 0; i < fx[0]->SlotCount(); ++i) {
+        const eng::ParticleEffect::Particle a = fx[0]->At(i), b = fx[1]->At(i);
+        ASSERT_EQ(a.alive, b.alive) << "frame " << f << " slot " << i;
+        alive += a.alive;
+        if (!a.alive) continue;
+        ASSERT_EQ(a.position, b.position) << "frame " << f << " slot " << i;
+        ASSERT_EQ(a.velocity, b.velocity) << "frame " << f << " slot " << i;
+        ASSERT_EQ(a.color, b.color) << "frame " << f << " slot " << i;
+      }
+      ASSERT_EQ(fx[0]->AliveCount(), alive) << "frame " << f;
+      ASSERT_EQ(fx[1]->AliveCount(), alive) << "frame " << f;
+    }
+    EXPECT_TRUE(hits.empty());
+    for (eng::ParticleEffect* e : fx) engine.Destroy(e->gameObject());
+    Frames(1);
+  }
 }
