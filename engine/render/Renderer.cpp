@@ -319,11 +319,9 @@ int Renderer::DetailMesh(int mesh, const glm::mat4& model) const {
 const Renderer::MaterialTexture& Renderer::MaterialTextureOf(const Material& m) {
   // Resolved once per material; looked up again only when its texture name changes.
   MaterialTexture& t = materialTextures_[&m];
-  if (!t.id || t.name != m.mainTexture) {
+  if (!t.tex.id || t.name != m.mainTexture) {
     t.name = m.mainTexture;
-    const TextureCache::Texture& tex = textures_->Get(m.mainTexture);
-    t.id = tex.id;
-    t.mips = tex.mipmaps;
+    t.tex = textures_->Get(m.mainTexture);
   }
   return t;
 }
@@ -354,10 +352,10 @@ void Renderer::AddMeshPart(const MeshRenderer& mr, int mesh, const glm::mat4& mo
   it.part = part;
   it.mirrored = mirrored;
   it.inst.color = m ? m->color : glm::vec4(1);
-  if (m) {
-    const MaterialTexture& t = MaterialTextureOf(*m);
-    it.texture = t.id;
-    it.mips = t.mips;
+  const MaterialTexture* t = m ? &MaterialTextureOf(*m) : nullptr;
+  if (t) {
+    it.texture = t->tex.id;
+    it.mips = t->tex.mipmaps;
     it.inst.uvRect = glm::vec4(m->mainTextureOffset, m->mainTextureScale);
     it.inst.params.z = m->GetFloat("_Shine");
     it.inst.params.w = m->GetFloat("_Glow");
@@ -369,7 +367,7 @@ void Renderer::AddMeshPart(const MeshRenderer& mr, int mesh, const glm::mat4& mo
   const float scale = std::max(
       {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
   it.backdrop = meshRadius_[mesh] * scale > kBackdropRadius;
-  if (m && it.backdrop && it.mips) it.plainRows = PlainRows(it, textures_->Get(m->mainTexture));
+  if (t && it.backdrop && it.mips) it.plainRows = PlainRows(it, t->tex);
   (it.inst.color.a < 0.999f ? blended_ : opaque_).push_back(it);
 }
 

@@ -112,8 +112,7 @@ class Renderer : public EngineSystem {
   };
   struct MaterialTexture {
     std::string name;
-    unsigned id = 0;
-    bool mips = true;
+    TextureCache::Texture tex;
   };
   // The GL state the batches last set, so a draw changes only what differs.
   struct DrawState {
