@@ -531,6 +531,35 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
   h.bodyObject = body ? body->gameObject() : nullptr;
 }
 
+// A live collider's object moved, and nothing else changed since the last
+// refresh (no registration, switch or re-parenting): it stays live, keeps its
+// body and id, and when it only travelled its oriented part stands too. Then
+// only its place and flags are made again; false leaves the rest to RefreshProxy.
+[[gnu::always_inline]] inline bool PhysicsWorld::MoveProxy(uint32_t slot) {
+  Hot& h = hot_[slot];
+  const Collider* c = slots_[slot].collider;
+  ColliderPose pose;
+  Collider::Compose<false>(*h.object, pose);
+  Proxy& p = proxies_[slot];
+  const Proxy::Form& f = p.form;
+  // Compared whole, not float by float: the form nearly always stands.
+  if (std::memcmp(&f.rotation, &pose.rotation, sizeof pose.rotation) != 0 ||
+      std::memcmp(&f.scale, &pose.scale, sizeof pose.scale) != 0 ||
+      std::memcmp(&f.center, &c->center, sizeof c->center) != 0 ||
+      !Same(glm::value_ptr(f.extent), c->extent_, c->extentCount_))
+    return false;
+  slots_[slot].checkedAt = LifeEpoch();
+  madeAt_[slot] = refreshes_ + 1;
+  ColliderShape& sh = shapes_[slot];
+  const float x = pose.position.x + p.offset.x, y = pose.position.y + p.offset.y,
+              z = pose.position.z + p.offset.z;
+  sh.center = {x, y, z};
+  h.min = {x - p.reach.x, y - p.reach.y, z - p.reach.z};
+  h.max = {x + p.reach.x, y + p.reach.y, z + p.reach.z};
+  h.flags = kLive | (c->isTrigger ? kTrigger : 0) | (h.body && !h.body->isKinematic ? kDynamic : 0) | p.kind;
+  return true;
+}
+
 // Inline: it runs for every collider every step.
 [[gnu::always_inline]] inline bool PhysicsWorld::Unmoved(uint32_t slot, uint64_t since) const {
   const Hot& h = hot_[slot];
@@ -578,6 +607,9 @@ void PhysicsWorld::RefreshProxies() {
       dirty = still_[slot] != uint8_t(isStill);
       still_[slot] = uint8_t(isStill);
       still += isStill && (flags & kLive) ? 1 : 0;
+    } else if (sameShape && MoveProxy(slot)) {
+      still_[slot] = 0;
+      dirty = true;
     } else {
       const bool wasLive = hot_[slot].flags & kLive;
       RefreshProxy(slot);

@@ -162,6 +162,8 @@ class PhysicsWorld : public EngineSystem {
 
   void RefreshProxies();
   void RefreshProxy(uint32_t slot);
+  // Refreshes a live slot whose object only moved since the last refresh; false when RefreshProxy must.
+  bool MoveProxy(uint32_t slot);
   // The slot's proxy is as a refresh would make it (its object has not moved since the mark).
   [[nodiscard]] bool Unmoved(uint32_t slot, uint64_t since) const;
   [[nodiscard]] Rigidbody* BodyAbove(const GameObject* go) const;

@@ -164,6 +164,26 @@ TEST(TriggerShapes, EditsToACollidersVolumeAreSeenAtTheNextStep) {
          c.transform().SetLocalScale({1, 1, 3});
        },
        false},
+      // Edited in the step its object travels: the move alone must not keep the old volume.
+      {"box grows as it travels", bar,
+       [](Collider& c) {
+         c.transform().SetPosition({0, 0, 2});
+         static_cast<BoxCollider&>(c).size.z = 3;
+       },
+       false},
+      {"center shifts as it travels", bar,
+       [](Collider& c) {
+         c.transform().SetPosition({0, 0, 2});
+         c.center = {0, 0, -1.1f};
+       },
+       false},
+      {"sphere shrinks as it travels",
+       {.sphere = true, .position = {0, 0, 1}, .radius = 0.6f},
+       [](Collider& c) {
+         c.transform().SetPosition({0, 0, 0.95f});
+         static_cast<SphereCollider&>(c).radius = 0.4f;
+       },
+       true},
       {"sphere shrinks",
        {.sphere = true, .position = {0, 0, 1}, .radius = 0.6f},
        [](Collider& c) { static_cast<SphereCollider&>(c).radius = 0.4f; },
