@@ -98,6 +98,9 @@ void BM_ContactStep(benchmark::State& state) {
       benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ContactStep)->Arg(kLevel)->Arg(kCrowd)->Unit(benchmark::kMicrosecond);
+// A fixed number of steps, for instruction counts that compare across builds
+// (under callgrind the timed runs above pick their own counts).
+BENCHMARK(BM_ContactStep)->Arg(kLevel)->Arg(kCrowd)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // The same colliders with no world around them: each one's bounds read from
 // its transform, kept in sweep order by an insertion sort (the order barely
