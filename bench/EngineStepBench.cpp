@@ -106,6 +106,11 @@ struct Game {
   game::AutoPilot pilot;
 };
 
+// The timed step, out of line so an instruction count can be taken of these
+// steps alone (valgrind --tool=callgrind --toggle-collect='*TimedStep*'),
+// without the load and the frames before play.
+[[gnu::noinline]] void TimedStep(eng::Engine& engine) { engine.Step(kDt); }
+
 // The engine step alone while the bot drives Level 1 (the bot's own tick is
 // outside the timing); arg: content copies.
 void BM_EngineStepLevel1(benchmark::State& state) {
@@ -116,7 +121,7 @@ void BM_EngineStepLevel1(benchmark::State& state) {
   for (auto _ : state) {
     if (game::CurrentScreenKind() != "LevelCompletedPanel") g.pilot.Tick(g.engine);
     const auto t0 = std::chrono::steady_clock::now();
-    g.engine.Step(kDt);
+    TimedStep(g.engine);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   state.counters["objects"] = static_cast<double>(objects);
