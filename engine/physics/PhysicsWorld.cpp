@@ -468,6 +468,7 @@ void PhysicsWorld::Register(Rigidbody* b) {
   bodies_.push_back(b);
   b->world_ = this;
   ++version_;
+  ++bodyVersion_;
 }
 
 void PhysicsWorld::Unregister(Rigidbody* b) {
@@ -475,6 +476,7 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
   std::erase(bodies_, b);
   b->world_ = nullptr;
   ++version_;
+  ++bodyVersion_;
 }
 
 Rigidbody* PhysicsWorld::BodyAbove(const GameObject* go) const {
@@ -575,11 +577,23 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
          Same(glm::value_ptr(f.extent), c->extent_, c->extentCount_);
 }
 
+bool PhysicsWorld::Kept(uint32_t slot, uint64_t since) const {
+  const Slot& s = slots_[slot];
+  if (proxies_[slot].form.id != s.id) return false;  // registered since: never made
+  if (Live(*s.collider) != bool(hot_[slot].flags & kLive)) return false;
+  return Unmoved(slot, since);
+}
+
 void PhysicsWorld::RefreshProxies() {
   // With nothing registered, made, freed, switched or re-parented since the
   // last refresh, a collider whose object did not move keeps its proxy: static
   // scenery costs a look at its stamp.
   const bool sameShape = proxyVersion_ == version_ && proxyHierarchy_ == engine_.HierarchyVersion();
+  // After other colliders came or went, or the hierarchy changed, each one
+  // still keeps its proxy if it is as live as it was and neither it nor its
+  // object changed; only a body coming or going (which may now carry it, or no
+  // longer) makes every proxy again.
+  const bool sameBodies = proxyBodyVersion_ == bodyVersion_;
   const uint64_t since = poseMark_;
   poseMark_ = engine_.MarkPoses();
   if (!sameShape) {
@@ -595,13 +609,15 @@ void PhysicsWorld::RefreshProxies() {
   // (while few: past that it fills them all).
   uint32_t still = 0;
   const uint64_t life = LifeEpoch();
-  if (!sameShape) lanesStale_ = true;
+  if (!sameBodies) lanesStale_ = true;
   const size_t fewDirty = slots_.size() / 8 + 16;
   for (uint32_t slot = 0; slot < slots_.size(); ++slot) {
     if (!slots_[slot].collider) continue;
     bool dirty;
-    if (sameShape && Unmoved(slot, since)) {
+    const bool kept = sameShape ? Unmoved(slot, since) : sameBodies && Kept(slot, since);
+    if (kept) {
       slots_[slot].checkedAt = life;
+      slots_[slot].live = hot_[slot].flags & kLive;
       const uint32_t flags = hot_[slot].flags;
       const bool isStill = madeAt_[slot] <= pairsFrom_ && !(flags & kDynamic);
       dirty = still_[slot] != uint8_t(isStill);
@@ -630,6 +646,7 @@ void PhysicsWorld::RefreshProxies() {
   proxyFrame_ = engine_.GetTime().frameCount;
   proxyStep_ = steps_;
   proxyVersion_ = version_;
+  proxyBodyVersion_ = bodyVersion_;
   proxyHierarchy_ = engine_.HierarchyVersion();
   ++refreshes_;
 }

@@ -164,6 +164,9 @@ class PhysicsWorld : public EngineSystem {
   void RefreshProxy(uint32_t slot);
   // Refreshes a live slot whose object only moved since the last refresh; false when RefreshProxy must.
   bool MoveProxy(uint32_t slot);
+  // After a change of the hierarchy or of other registrations (the bodies
+  // alike): the slot is as live as it was, and Unmoved.
+  [[nodiscard]] bool Kept(uint32_t slot, uint64_t since) const;
   // The slot's proxy is as a refresh would make it (its object has not moved since the mark).
   [[nodiscard]] bool Unmoved(uint32_t slot, uint64_t since) const;
   [[nodiscard]] Rigidbody* BodyAbove(const GameObject* go) const;
@@ -287,13 +290,15 @@ class PhysicsWorld : public EngineSystem {
   bool resort_ = true;   // the sweep order is stale: sort from scratch
   size_t inserted_ = 0;  // colliders joined since the last sort
   uint32_t nextId_ = 0;
-  uint64_t version_ = 0;  // bumped on every register / unregister
+  uint64_t version_ = 0;      // bumped on every register / unregister
+  uint64_t bodyVersion_ = 0;  // of the bodies alone
   uint64_t steps_ = 0;
   uint64_t calls_ = 0;  // contact handlers called so far
   // What the proxies were last refreshed at, and which refresh the query tree is for.
   uint64_t proxyFrame_ = ~0ull, proxyStep_ = ~0ull, proxyVersion_ = ~0ull;
   uint64_t proxyHierarchy_ = ~0ull;  // the engine's hierarchy version then
-  uint64_t poseMark_ = 0;            // the engine's pose mark then
+  uint64_t proxyBodyVersion_ = ~0ull;
+  uint64_t poseMark_ = 0;  // the engine's pose mark then
   uint64_t refreshes_ = 0;
   uint32_t stillLive_ = 0;  // live colliders still as of the last refresh
   // The refresh the last step's pairs were found from, when its contacts say

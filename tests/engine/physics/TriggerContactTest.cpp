@@ -227,6 +227,7 @@ TEST(TriggerShapes, RestingCollidersSeeChangesFromUpTheChain) {
     const char* name;
     bool solid;  // both colliders solid and overlapping from the start
     std::function<void(Rig&)> edit;
+    bool pushed = false;  // a free body must then push the hand out (else the pair must touch)
   };
   const ChainCase cases[] = {
       {"root moves", false,
@@ -243,7 +244,9 @@ TEST(TriggerShapes, RestingCollidersSeeChangesFromUpTheChain) {
        }},
       {"hand gets a new parent", false, [](Rig& r) { r.hand->SetParent(r.post, false); }},
       {"solid turns trigger", true, [](Rig& r) { r.handBox->isTrigger = true; }},
-      {"kinematic body set free", true, [](Rig& r) { r.body->isKinematic = false; }},
+      {"kinematic body set free", true, [](Rig& r) { r.body->isKinematic = false; }, true},
+      {"free body added under the kinematic one", true, [](Rig& r) { r.arm->AddComponent<Rigidbody>(); },
+       true},
   };
   for (const ChainCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,8 +272,8 @@ TEST(TriggerShapes, RestingCollidersSeeChangesFromUpTheChain) {
     ASSERT_EQ(r.root->GetTransform().Position(), glm::vec3(0));
     c.edit(r);
     engine.Step(kStep);
-    if (c.name == std::string("kinematic body set free"))
-      EXPECT_LT(r.root->GetTransform().Position().z, 0);  // pushed out of the target
+    if (c.pushed)
+      EXPECT_LT(r.hand->GetTransform().Position().z, 1);  // its body pushed it out of the target
     else
       EXPECT_EQ(physics.ContactCount(), 1u);
   }
