@@ -617,7 +617,7 @@ void PhysicsWorld::RefreshProxies() {
     const bool kept = sameShape ? Unmoved(slot, since) : sameBodies && Kept(slot, since);
     if (kept) {
       slots_[slot].checkedAt = life;
-      slots_[slot].live = hot_[slot].flags & kLive;
+      if (!sameShape) slots_[slot].live = hot_[slot].flags & kLive;  // as of a new life epoch
       const uint32_t flags = hot_[slot].flags;
       const bool isStill = madeAt_[slot] <= pairsFrom_ && !(flags & kDynamic);
       dirty = still_[slot] != uint8_t(isStill);
