@@ -307,12 +307,6 @@ constexpr Packed MakePacked() {
 }
 constexpr Packed kPacked = MakePacked();
 constexpr uint8_t kBitCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
-// The lanes' sign bits: bit B of each moved to the top.
-template <int B>
-[[gnu::always_inline]] inline uint32_t BitOf(IdLanes v) {
-  return Bits(reinterpret_cast<LaneMask>(v << (31 - B)));
-}
-
 // Whether two oriented boxes meet: BoxBox without the normal, three axes at a
 // time in the lanes (the fourth all zeros, which never parts anything). Every
 // sum is formed as BoxBox forms it, so the answer is the same bit for bit.
@@ -403,8 +397,6 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   for (auto& block : blocks_) block.reserve(2 * kReserveContacts);
   met_.reserve(2 * kReserveContacts);
   solidCandidates_.reserve(1024);
-  for (PairLanes* p : {&pairLanes_, &movedPairLanes_})
-    for (auto* lane : {&p->flags, &p->object, &p->body}) lane->reserve(kReserveColliders + kLanes);
   Worlds().push_back(this);
   engine_.AddSystem(this);
   AdoptExisting();
@@ -808,10 +800,10 @@ void PhysicsWorld::IndexPrevious() {
 bool PhysicsWorld::Still(uint32_t slot) const { return still_[slot] != 0; }
 
 void PhysicsWorld::CarryStill() {
-  for (uint32_t k = 0; k < previous_.size(); ++k) {
-    const Contact& c = previous_[k];
-    seen_[k] = uint8_t(Still(c.slotA) && Still(c.slotB));
-  }
+  const Contact* prev = previous_.data();
+  const uint8_t* still = still_.data();
+  uint8_t* seen = seen_.data();
+  for (size_t k = 0, n = previous_.size(); k < n; ++k) seen[k] = still[prev[k].slotA] & still[prev[k].slotB];
 }
 
 void PhysicsWorld::FillMoved() {
@@ -858,40 +850,17 @@ void PhysicsWorld::FindPairs() {
   solids_.clear();
   solidCandidates_.clear();
   const SweepLanes& l = lanes_;
-  // The flags and keys the filter compares, by lane. An object or body is
-  // told by its address; only equal keys need the pointers themselves.
-  auto fillPairLanes = [](PairLanes& out, uint32_t n, auto&& tagOf) {
-    out.flags.resize(n + kLanes);
-    out.object.resize(n + kLanes);
-    out.body.resize(n + kLanes);
-    uint32_t *flags = out.flags.data(), *object = out.object.data(), *body = out.body.data();
-    for (uint32_t k = 0; k < n + kLanes; ++k) {
-      const Tag& t = tagOf(k);
-      flags[k] = t.flags;
-      // A body's key is never 0: 0 is for none.
-      object[k] = uint32_t(reinterpret_cast<uintptr_t>(t.object) >> 3);
-      body[k] = uint32_t(reinterpret_cast<uintptr_t>(t.body) >> 3) | uint32_t(t.body != nullptr);
-    }
-  };
   const Tag* laneTag = l.tag.data();
-  static constexpr Tag kBlankTag{0, 0, nullptr, nullptr};
-  fillPairLanes(pairLanes_, l.count, [laneTag](uint32_t k) -> const Tag& { return laneTag[k]; });
-  if (compact)
-    fillPairLanes(movedPairLanes_, moved_.count, [&](uint32_t k) -> const Tag& {
-      return k < moved_.count ? laneTag[moved_.slot[k]] : kBlankTag;
-    });
   // The sweep, kLanes neighbours at a time without a branch per neighbour
-  // (whether one is near, whether its bounds meet and which kind it is are a
-  // coin toss each): the group is written to the three blocks its kinds can
-  // go to, each keeping only its own. Pairs of colliders of one object or
-  // body, and solid pairs, are rare and taken aside.
+  // (whether one is near, and whether its bounds meet, is a coin toss either
+  // way): the ones that meet are packed into the row of the earlier side's
+  // kind with two stores, however many they are.
   const float *hi = l.hi.data(), *aMin = l.aMin.data(), *aMax = l.aMax.data(), *bMin = l.bMin.data(),
               *bMax = l.bMax.data();
-  uint32_t found = 0;  // pairs whose bounds meet, for the cap
+  uint32_t found = 0;  // pairs whose bounds meet
   uint32_t rowCount[3] = {};
   size_t room = rows_[0].size();  // every row's size: none holds more than found
   bool crowded = false;
-  constexpr int kTriggerBit = std::countr_zero(kTrigger), kDynamicBit = std::countr_zero(kDynamic);
   for (uint32_t i = 0; i < l.count; ++i) {
     if (found > kMaxPairs) {  // per collider: the neighbour loop stays branch-free
       if (!reportedCrowd_)
@@ -901,65 +870,16 @@ void PhysicsWorld::FindPairs() {
       crowded = true;
       break;
     }
-    const uint32_t fi = pairLanes_.flags[i];
-    // The earlier side's kind picks the row of blocks: sphere, box, box square with the world.
-    const uint32_t row = fi & kSphere ? 0 : 1 + (fi & kAligned) / kAligned;
-    const uint64_t high = uint64_t(i) << 32;
-    // The group of neighbours from lane j on whose bounds meet i's (m, a bit each): kept
-    // ones go to their blocks. index(j) is a neighbour's lane in l (kInOrder: j itself).
+    const uint32_t fi = laneTag[i].flags;
+    // The earlier side's kind picks the row: sphere, box, box square with the
+    // world (in arithmetic: a branch here would be a coin toss).
+    const uint32_t row = (1 - (fi & kSphere) / kSphere) * (1 + (fi & kAligned) / kAligned);
     uint64_t* toRow = rows_[row].data();
     uint32_t nRow = rowCount[row];
-    auto emit = [&]<bool kInOrder>(const PairLanes& tags, uint32_t j, uint32_t m, auto&& index)
-        __attribute__((always_inline)) {
-      if (found + kLanes > room) {
-        room = 2 * room + 64;
-        for (auto& r : rows_) r.resize(room);
-        toRow = rows_[row].data();
-      }
-      found += kBitCount[m];
-      const IdLanes flagsI{fi, fi, fi, fi};
-      const uint32_t oi = pairLanes_.object[i], bi = pairLanes_.body[i];
-      const IdLanes objectI{oi, oi, oi, oi}, bodyI{bi, bi, bi, bi};
-      const uint32_t hasBody = 0u - uint32_t(bi != 0);
-      const IdLanes fj = LoadIds(tags.flags.data() + j), either = fj | flagsI;
-      const uint32_t trigger = BitOf<kTriggerBit>(either), wanted = trigger | BitOf<kDynamicBit>(either);
-      const uint32_t same = Bits(LoadIds(tags.object.data() + j) == objectI) |
-                            (Bits(LoadIds(tags.body.data() + j) == bodyI) & hasBody);
-      uint32_t keep = m & trigger;
-      const uint32_t aside = m & wanted & (same | ~trigger);
-      if (aside) [[unlikely]] {
-        for (uint32_t w = 0; w < kLanes; ++w) {
-          if (!((aside >> w) & 1)) continue;
-          const uint32_t lane = index(j + w);
-          const Tag &ta = laneTag[i], &tb = laneTag[lane];
-          const bool kept = ta.object != tb.object && !(ta.body != nullptr && ta.body == tb.body);
-          if (!kept)
-            keep &= ~(1u << w);
-          else if (!((ta.flags | tb.flags) & kTrigger))
-            solidCandidates_.push_back(high | lane);
-        }
-      }
-      if constexpr (kInOrder) {
-        const PairLane first = PairLane{high | j, high | j};
-        PairLane at01, at23;
-        std::memcpy(&at01, kPacked.at[keep], sizeof at01);
-        std::memcpy(&at23, kPacked.at[keep] + 2, sizeof at23);
-        const PairLane lo01 = first + at01, lo23 = first + at23;
-        std::memcpy(toRow + nRow, &lo01, sizeof lo01);
-        std::memcpy(toRow + nRow + 2, &lo23, sizeof lo23);
-        nRow += kBitCount[keep];
-      } else {
-        for (uint32_t w = 0; w < kLanes; ++w) {
-          toRow[nRow] = high | index(j + w);
-          nRow += (keep >> w) & 1;
-        }
-      }
-    };
-    // The neighbours from lane j0 of `with` on; skip(j): the lanes from j on to leave out.
-    // kSparse: most groups meet nothing, so those are passed over (a branch
-    // that is then mostly guessed right).
-    auto sweep = [&]<bool kInOrder, bool kSparse>(const SweepLanes& with, const PairLanes& tags, uint32_t j0,
-                                                  auto&& index, auto&& skip) {
+    const uint64_t high = uint64_t(i) << 32;
+    // The neighbours from lane j0 of `with` on; index(j) is a neighbour's lane
+    // in l (kInOrder: j itself). skip(j): the lanes from j on to leave out.
+    auto sweep = [&]<bool kInOrder>(const SweepLanes& with, uint32_t j0, auto&& index, auto&& skip) {
       const Lane reach = Splat(hi[i]), a0 = Splat(aMin[i]), a1 = Splat(aMax[i]), b0 = Splat(bMin[i]),
                  b1 = Splat(bMax[i]);
       const float *wLo = with.lo.data(), *wAMin = with.aMin.data(), *wAMax = with.aMax.data(),
@@ -971,31 +891,51 @@ void PhysicsWorld::FindPairs() {
         const uint32_t nearBits = Bits(near);
         const uint32_t run = (~nearBits & (nearBits + 1)) - 1;  // the near ones before the first that is not
         const uint32_t m = Bits(meet) & run;
-        if (!kSparse || m) emit.template operator()<kInOrder>(tags, j, m, index);
+        if (found + kLanes > room) {
+          room = 2 * room + 64;
+          for (auto& r : rows_) r.resize(room);
+          toRow = rows_[row].data();
+        }
+        found += kBitCount[m];
+        if constexpr (kInOrder) {
+          const PairLane first = PairLane{high | j, high | j};
+          PairLane at01, at23;
+          std::memcpy(&at01, kPacked.at[m], sizeof at01);
+          std::memcpy(&at23, kPacked.at[m] + 2, sizeof at23);
+          const PairLane lo01 = first + at01, lo23 = first + at23;
+          std::memcpy(toRow + nRow, &lo01, sizeof lo01);
+          std::memcpy(toRow + nRow + 2, &lo23, sizeof lo23);
+          nRow += kBitCount[m];
+        } else {
+          for (uint32_t w = 0; w < kLanes; ++w) {
+            toRow[nRow] = high | index(j + w);
+            nRow += (m >> w) & 1;
+          }
+        }
         if (run != kAllLanes) break;
       }
     };
     auto same = [](uint32_t j) { return j; };
     auto none = [](uint32_t) { return LaneMask{0, 0, 0, 0}; };
-    if (!anyStill || !l.still[i]) {
-      if (sparse_)
-        sweep.template operator()<true, true>(l, pairLanes_, i + 1, same, none);
-      else
-        sweep.template operator()<true, false>(l, pairLanes_, i + 1, same, none);
-    } else if (compact) {
+    if (!anyStill || !l.still[i])
+      sweep.template operator()<true>(l, i + 1, same, none);
+    else if (compact) {
       // Mostly no moved one starts within reach: the sweep is passed over
       // (a NaN past the end compares false).
       const uint32_t from = movedFrom_[i];
       if (moved_.lo[from] <= hi[i])
-        sweep.template operator()<false, true>(
-            moved_, movedPairLanes_, from, [at = moved_.slot.data()](uint32_t j) { return at[j]; }, none);
+        sweep.template operator()<false>(
+            moved_, from, [at = moved_.slot.data()](uint32_t j) { return at[j]; }, none);
     } else
-      sweep.template operator()<true, false>(
-          l, pairLanes_, i + 1, same, [still = l.still.data()](uint32_t j) { return LoadMask(still + j); });
+      sweep.template operator()<true>(l, i + 1, same,
+                                      [still = l.still.data()](uint32_t j) { return LoadMask(still + j); });
     rowCount[row] = nRow;
   }
-  // Each row split by the later side's kind (a coin toss pair by pair, so
-  // every pair is written to the three blocks and counted in its own).
+  // Each row filtered and split by the later side's kind, without a branch
+  // per pair (the kinds are a coin toss): every pair is written to the three
+  // blocks and counted only in its own, if kept. Two static solids, or two
+  // colliders of one object or body, need no test; solid pairs with a body
+  // to push are few and kept aside.
   uint32_t counts[kBlocks] = {};
   for (uint32_t r = 0; r < 3; ++r) {
     const uint32_t n = rowCount[r];
@@ -1005,17 +945,26 @@ void PhysicsWorld::FindPairs() {
     uint64_t *toSphere = blocks_[3 * r].data(), *toBox = blocks_[3 * r + 1].data(),
              *toAligned = blocks_[3 * r + 2].data();
     const uint64_t* from = rows_[r].data();
-    const uint32_t* flags = pairLanes_.flags.data();
     uint32_t n0 = 0, n1 = 0, n2 = 0;
     for (uint32_t k = 0; k < n; ++k) {
       const uint64_t pair = from[k];
-      const uint32_t fj = flags[uint32_t(pair)];
+      const Tag &ta = laneTag[pair >> 32], &tb = laneTag[uint32_t(pair)];
+      const uint32_t either = ta.flags | tb.flags;
+      // In arithmetic rather than conditions, which the compiler would make branches.
+      const uint32_t apart =
+          uint32_t(ta.object != tb.object) & ~(uint32_t(ta.body != nullptr) & uint32_t(ta.body == tb.body));
+      const uint32_t keep = (either & kTrigger) / kTrigger & apart;
+      if ((either & (kTrigger | kDynamic)) == kDynamic && apart) [[unlikely]]
+        solidCandidates_.push_back(pair);
+      const uint32_t fj = tb.flags;
       const uint32_t sphere = (fj & kSphere) / kSphere, aligned = (fj & kAligned) / kAligned & ~sphere;
       toSphere[n0] = pair, toBox[n1] = pair, toAligned[n2] = pair;
-      n0 += sphere, n2 += aligned, n1 += 1 - sphere - aligned;
+      n0 += keep & sphere, n2 += keep & aligned, n1 += keep & ~sphere & ~aligned;
     }
     counts[3 * r] = n0, counts[3 * r + 1] = n1, counts[3 * r + 2] = n2;
   }
+  // Back in sweep order, the order the solids are pushed apart in.
+  std::sort(solidCandidates_.begin(), solidCandidates_.end());
   // The exact tests, a block at a time; the pairs that meet are kept for the look-up.
   const uint32_t* laneSlot = l.slot.data();
   if (met_.size() < room) met_.resize(room);  // no more than the rows hold
@@ -1026,6 +975,7 @@ void PhysicsWorld::FindPairs() {
       const uint64_t* t = blocks_[block].data();
       const uint32_t n = counts[block];
       for (uint32_t k = 0; k < n; ++k) {
+        // Scattered over the slots: asked for a few ahead.
         if (k + kPrefetchAhead < n)
           for (const uint32_t lane :
                {uint32_t(t[k + kPrefetchAhead] >> 32), uint32_t(t[k + kPrefetchAhead])}) {
@@ -1072,6 +1022,11 @@ void PhysicsWorld::FindPairs() {
   const uint32_t blank = uint32_t(previous_.size());
   const uint32_t* partners = partners_.data();
   for (uint32_t p = 0; p < nMet; ++p) {
+    // The runs of both sides asked for ahead (either may be the older).
+    if (p + kPrefetchAhead < nMet) {
+      __builtin_prefetch(&runs_[laneSlot[met[p + kPrefetchAhead] >> 32]]);
+      __builtin_prefetch(&runs_[laneSlot[uint32_t(met[p + kPrefetchAhead])]]);
+    }
     const uint32_t li = uint32_t(met[p] >> 32), lj = uint32_t(met[p]);
     const uint32_t ida = laneTag[li].id, idb = laneTag[lj].id, si = laneSlot[li], sj = laneSlot[lj];
     const uint32_t bIsOlder = 0u - uint32_t(idb < ida);
@@ -1100,7 +1055,6 @@ void PhysicsWorld::FindPairs() {
   std::sort(fresh_.begin(), fresh_.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
   // Pairs left out make the contacts say nothing of them.
   pairsFrom_ = crowded ? 0 : refreshes_;
-  sparse_ = found < l.count;
 }
 
 void PhysicsWorld::PushApart() {

@@ -255,18 +255,11 @@ class PhysicsWorld : public EngineSystem {
   uint64_t indexedFor_ = ~0ull;
   uint64_t runStamp_ = 0;  // bumped for every index built
   std::vector<std::pair<uint32_t, uint32_t>> solids_;
-  // What the sweep asks of each lane beyond its bounds, in sweep order too,
-  // one array per field so four neighbours load at once: the flags, and the
-  // object and body as 32-bit keys (equal keys only flag a pair for the
-  // exact look; see FindPairs). By lane of lanes_, and of moved_.
-  struct PairLanes {
-    std::vector<uint32_t> flags, object, body;
-  };
-  PairLanes pairLanes_, movedPairLanes_;
-  // The trigger pairs whose bounds meet, as (lane << 32) | lane in lanes_,
-  // the earlier first: a row by the kind of the earlier side (sphere, box,
-  // box square with the world), each row then split in blocks by the kind of
-  // the later one, so each block wants one exact test. Each only grows.
+  // The pairs whose bounds meet, as (lane << 32) | lane in lanes_, the
+  // earlier first: a row by the kind of the earlier side (sphere, box, box
+  // square with the world); the trigger pairs of each row then split in
+  // blocks by the kind of the later one, so each block wants one exact test.
+  // Each only grows.
   std::vector<uint64_t> rows_[3];
   static constexpr uint32_t kBlocks = 9;
   std::vector<uint64_t> blocks_[kBlocks];
@@ -274,8 +267,6 @@ class PhysicsWorld : public EngineSystem {
   std::vector<uint64_t> met_;
   // Solid pairs whose bounds meet, in sweep order (the push apart goes in it).
   std::vector<uint64_t> solidCandidates_;
-  // The last sweep met few pairs per collider: this one passes over the groups that meet nothing.
-  bool sparse_ = true;
   std::vector<BvhNode> nodes_;
   struct TreeItem {
     glm::vec3 lo;
