@@ -870,16 +870,16 @@ void PhysicsWorld::FindPairs() {
       crowded = true;
       break;
     }
-    const uint32_t fi = laneTag[i].flags;
-    // The earlier side's kind picks the row: sphere, box, box square with the
-    // world (in arithmetic: a branch here would be a coin toss).
-    const uint32_t row = (1 - (fi & kSphere) / kSphere) * (1 + (fi & kAligned) / kAligned);
-    uint64_t* toRow = rows_[row].data();
-    uint32_t nRow = rowCount[row];
-    const uint64_t high = uint64_t(i) << 32;
     // The neighbours from lane j0 of `with` on; index(j) is a neighbour's lane
     // in l (kInOrder: j itself). skip(j): the lanes from j on to leave out.
     auto sweep = [&]<bool kInOrder>(const SweepLanes& with, uint32_t j0, auto&& index, auto&& skip) {
+      const uint32_t fi = laneTag[i].flags;
+      // The earlier side's kind picks the row: sphere, box, box square with the
+      // world (in arithmetic: a branch here would be a coin toss).
+      const uint32_t row = (1 - (fi & kSphere) / kSphere) * (1 + (fi & kAligned) / kAligned);
+      uint64_t* toRow = rows_[row].data();
+      uint32_t nRow = rowCount[row];
+      const uint64_t high = uint64_t(i) << 32;
       const Lane reach = Splat(hi[i]), a0 = Splat(aMin[i]), a1 = Splat(aMax[i]), b0 = Splat(bMin[i]),
                  b1 = Splat(bMax[i]);
       const float *wLo = with.lo.data(), *wAMin = with.aMin.data(), *wAMax = with.aMax.data(),
@@ -914,6 +914,7 @@ void PhysicsWorld::FindPairs() {
         }
         if (run != kAllLanes) break;
       }
+      rowCount[row] = nRow;
     };
     auto same = [](uint32_t j) { return j; };
     auto none = [](uint32_t) { return LaneMask{0, 0, 0, 0}; };
@@ -929,7 +930,6 @@ void PhysicsWorld::FindPairs() {
     } else
       sweep.template operator()<true>(l, i + 1, same,
                                       [still = l.still.data()](uint32_t j) { return LoadMask(still + j); });
-    rowCount[row] = nRow;
   }
   // Each row filtered and split by the later side's kind, without a branch
   // per pair (the kinds are a coin toss): every pair is written to the three
