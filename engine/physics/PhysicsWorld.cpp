@@ -32,8 +32,6 @@ constexpr int kMaxTreeDepth = 64;
 constexpr uint32_t kTrigger = 1, kDynamic = 2, kLive = 4, kSphere = 8, kAligned = 16;
 constexpr uint32_t kPrefetchAhead = 8;
 constexpr uint32_t kLanes = 4, kAllLanes = (1u << kLanes) - 1;
-// The exact tests, by the kinds of the two shapes; kNoTest: already known to meet.
-constexpr uint32_t kSphereSphere = 0, kSphereBox = 1, kBoxBox = 2, kNoTest = 3, kTestKinds = 4;
 // Keys of the last step's contacts compared at once when looking one up.
 constexpr uint32_t kWindow = 16;
 // A refitted tree keeps its shape while things travel; once its boxes have
