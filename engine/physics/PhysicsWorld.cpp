@@ -940,10 +940,9 @@ void PhysicsWorld::FindPairs() {
     for (uint32_t c = 0; c < 3; ++c)
       if (blocks_[3 * r + c].size() < n)
         blocks_[3 * r + c].resize(std::max<size_t>(n, 2 * blocks_[3 * r + c].size()));
-    uint64_t *toSphere = blocks_[3 * r].data(), *toBox = blocks_[3 * r + 1].data(),
-             *toAligned = blocks_[3 * r + 2].data();
+    uint64_t* to[3] = {blocks_[3 * r].data(), blocks_[3 * r + 1].data(), blocks_[3 * r + 2].data()};
+    uint32_t* at = counts + 3 * r;
     const uint64_t* from = rows_[r].data();
-    uint32_t n0 = 0, n1 = 0, n2 = 0;
     for (uint32_t k = 0; k < n; ++k) {
       const uint64_t pair = from[k];
       const Tag &ta = laneTag[pair >> 32], &tb = laneTag[uint32_t(pair)];
@@ -951,15 +950,15 @@ void PhysicsWorld::FindPairs() {
       // In arithmetic rather than conditions, which the compiler would make branches.
       const uint32_t apart =
           uint32_t(ta.object != tb.object) & ~(uint32_t(ta.body != nullptr) & uint32_t(ta.body == tb.body));
-      const uint32_t keep = (either & kTrigger) / kTrigger & apart;
       if ((either & (kTrigger | kDynamic)) == kDynamic && apart) [[unlikely]]
         solidCandidates_.push_back(pair);
-      const uint32_t fj = tb.flags;
-      const uint32_t sphere = (fj & kSphere) / kSphere, aligned = (fj & kAligned) / kAligned & ~sphere;
-      toSphere[n0] = pair, toBox[n1] = pair, toAligned[n2] = pair;
-      n0 += keep & sphere, n2 += keep & aligned, n1 += keep & ~sphere & ~aligned;
+      // The later side's kind by its sphere and square bits: box, sphere, square box, sphere.
+      static constexpr uint8_t kColumn[4] = {1, 0, 2, 0};
+      static_assert(kAligned == 2 * kSphere);
+      const uint32_t c = kColumn[(tb.flags / kSphere) & 3];
+      to[c][at[c]] = pair;
+      at[c] += (either & kTrigger) / kTrigger & apart;
     }
-    counts[3 * r] = n0, counts[3 * r + 1] = n1, counts[3 * r + 2] = n2;
   }
   // Back in sweep order, the order the solids are pushed apart in.
   std::sort(solidCandidates_.begin(), solidCandidates_.end());
