@@ -32,8 +32,6 @@ constexpr int kMaxTreeDepth = 64;
 constexpr uint32_t kTrigger = 1, kDynamic = 2, kLive = 4, kSphere = 8, kAligned = 16;
 constexpr uint32_t kPrefetchAhead = 8;
 constexpr uint32_t kLanes = 4, kAllLanes = (1u << kLanes) - 1;
-// The exact tests, by the kinds of the two shapes; kNoTest: already known to meet.
-constexpr uint32_t kSphereSphere = 0, kSphereBox = 1, kBoxBox = 2, kNoTest = 3, kTestKinds = 4;
 // Keys of the last step's contacts compared at once when looking one up.
 constexpr uint32_t kWindow = 16;
 // A refitted tree keeps its shape while things travel; once its boxes have
@@ -289,6 +287,24 @@ template <int N>
   return __builtin_shufflevector(v, v, N % 3, (1 + N) % 3, (2 + N) % 3, 3);
 }
 
+// Two pairs of lanes side by side, as the sweep writes them.
+using PairLane = uint64_t __attribute__((vector_size(16)));
+// For each set of four neighbours (a bit each), the places of those set, in
+// order: a group's pairs are then written with two stores, whichever meet.
+struct Packed {
+  uint64_t at[16][4];
+};
+constexpr Packed MakePacked() {
+  Packed p{};
+  for (uint32_t m = 0; m < 16; ++m) {
+    uint32_t n = 0;
+    for (uint32_t w = 0; w < 4; ++w)
+      if ((m >> w) & 1) p.at[m][n++] = w;
+  }
+  return p;
+}
+constexpr Packed kPacked = MakePacked();
+constexpr uint8_t kBitCount[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 // Whether two oriented boxes meet: BoxBox without the normal, three axes at a
 // time in the lanes (the fourth all zeros, which never parts anything). Every
 // sum is formed as BoxBox forms it, so the answer is the same bit for bit.
@@ -375,10 +391,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   runs_.reserve(kReserveColliders);
   seen_.reserve(kReserveContacts);
   solids_.reserve(1024);
-  candidates_.reserve(2 * kReserveContacts);
-  pairs_.reserve(2 * kReserveContacts);
-  hits_.reserve(2 * kReserveContacts);
-  tests_.reserve(kTestKinds * 2 * kReserveContacts);
+  for (auto& row : rows_) row.reserve(2 * kReserveContacts);
+  for (auto& block : blocks_) block.reserve(2 * kReserveContacts);
+  met_.reserve(2 * kReserveContacts);
+  solidCandidates_.reserve(1024);
   Worlds().push_back(this);
   engine_.AddSystem(this);
   AdoptExisting();
@@ -831,10 +847,10 @@ void PhysicsWorld::IndexPrevious() {
 bool PhysicsWorld::Still(uint32_t slot) const { return still_[slot] != 0; }
 
 void PhysicsWorld::CarryStill() {
-  for (uint32_t k = 0; k < previous_.size(); ++k) {
-    const Contact& c = previous_[k];
-    seen_[k] = uint8_t(Still(c.slotA) && Still(c.slotB));
-  }
+  const Contact* prev = previous_.data();
+  const uint8_t* still = still_.data();
+  uint8_t* seen = seen_.data();
+  for (size_t k = 0, n = previous_.size(); k < n; ++k) seen[k] = still[prev[k].slotA] & still[prev[k].slotB];
 }
 
 void PhysicsWorld::FillMoved() {
@@ -879,14 +895,18 @@ void PhysicsWorld::FindPairs() {
   if (compact) FillMoved();
   fresh_.clear();
   solids_.clear();
+  solidCandidates_.clear();
   const SweepLanes& l = lanes_;
-  // First the sweep alone, kLanes neighbours at a time without a branch per
-  // neighbour (whether one is near, and whether its bounds meet, is a coin
-  // toss either way); then the pairs whose bounds meet, with their shapes
-  // asked for ahead.
+  const Tag* laneTag = l.tag.data();
+  // The sweep, kLanes neighbours at a time without a branch per neighbour
+  // (whether one is near, and whether its bounds meet, is a coin toss either
+  // way): the ones that meet are packed into the row of the earlier side's
+  // kind with two stores, however many they are.
   const float *hi = l.hi.data(), *aMin = l.aMin.data(), *aMax = l.aMax.data(), *bMin = l.bMin.data(),
               *bMax = l.bMax.data();
-  uint32_t found = 0;  // in candidates_, which is only ever grown
+  uint32_t found = 0;  // pairs whose bounds meet
+  uint32_t rowCount[3] = {};
+  size_t room = rows_[0].size();  // every row's size: none holds more than found
   bool crowded = false;
   for (uint32_t i = 0; i < l.count; ++i) {
     if (found > kMaxPairs) {  // per collider: the neighbour loop stays branch-free
@@ -897,9 +917,16 @@ void PhysicsWorld::FindPairs() {
       crowded = true;
       break;
     }
-    // The neighbours from lane j0 of `with` on; index(j) is a neighbour's lane in l.
-    // skip(j): the lanes from j on to leave out.
-    auto sweep = [&](const SweepLanes& with, uint32_t j0, auto&& index, auto&& skip) {
+    // The neighbours from lane j0 of `with` on; index(j) is a neighbour's lane
+    // in l (kInOrder: j itself). skip(j): the lanes from j on to leave out.
+    auto sweep = [&]<bool kInOrder>(const SweepLanes& with, uint32_t j0, auto&& index, auto&& skip) {
+      const uint32_t fi = laneTag[i].flags;
+      // The earlier side's kind picks the row: sphere, box, box square with the
+      // world (in arithmetic: a branch here would be a coin toss).
+      const uint32_t row = (1 - (fi & kSphere) / kSphere) * (1 + (fi & kAligned) / kAligned);
+      uint64_t* toRow = rows_[row].data();
+      uint32_t nRow = rowCount[row];
+      const uint64_t high = uint64_t(i) << 32;
       const Lane reach = Splat(hi[i]), a0 = Splat(aMin[i]), a1 = Splat(aMax[i]), b0 = Splat(bMin[i]),
                  b1 = Splat(bMax[i]);
       const float *wLo = with.lo.data(), *wAMin = with.aMin.data(), *wAMax = with.aMax.data(),
@@ -910,144 +937,165 @@ void PhysicsWorld::FindPairs() {
                               ~(Load(wBMin + j) > b1) & ~(b0 > Load(wBMax + j)) & ~skip(j);
         const uint32_t nearBits = Bits(near);
         const uint32_t run = (~nearBits & (nearBits + 1)) - 1;  // the near ones before the first that is not
-        // Every neighbour written, only those that meet kept: no branch on each.
         const uint32_t m = Bits(meet) & run;
-        if (candidates_.size() < found + kLanes) candidates_.resize(2 * candidates_.size() + 64);
-        std::pair<uint32_t, uint32_t>* out = candidates_.data();
-        for (uint32_t w = 0; w < kLanes; ++w) {
-          out[found] = {i, index(j + w)};
-          found += (m >> w) & 1;
+        if (found + kLanes > room) {
+          room = 2 * room + 64;
+          for (auto& r : rows_) r.resize(room);
+          toRow = rows_[row].data();
+        }
+        found += kBitCount[m];
+        if constexpr (kInOrder) {
+          const PairLane first = PairLane{high | j, high | j};
+          PairLane at01, at23;
+          std::memcpy(&at01, kPacked.at[m], sizeof at01);
+          std::memcpy(&at23, kPacked.at[m] + 2, sizeof at23);
+          const PairLane lo01 = first + at01, lo23 = first + at23;
+          std::memcpy(toRow + nRow, &lo01, sizeof lo01);
+          std::memcpy(toRow + nRow + 2, &lo23, sizeof lo23);
+          nRow += kBitCount[m];
+        } else {
+          for (uint32_t w = 0; w < kLanes; ++w) {
+            toRow[nRow] = high | index(j + w);
+            nRow += (m >> w) & 1;
+          }
         }
         if (run != kAllLanes) break;
       }
+      rowCount[row] = nRow;
     };
     auto same = [](uint32_t j) { return j; };
     auto none = [](uint32_t) { return LaneMask{0, 0, 0, 0}; };
     if (!anyStill || !l.still[i])
-      sweep(l, i + 1, same, none);
+      sweep.template operator()<true>(l, i + 1, same, none);
     else if (compact) {
       // Mostly no moved one starts within reach: the sweep is passed over
       // (a NaN past the end compares false).
       const uint32_t from = movedFrom_[i];
       if (moved_.lo[from] <= hi[i])
-        sweep(
+        sweep.template operator()<false>(
             moved_, from, [at = moved_.slot.data()](uint32_t j) { return at[j]; }, none);
     } else
-      sweep(l, i + 1, same, [still = l.still.data()](uint32_t j) { return LoadMask(still + j); });
+      sweep.template operator()<true>(l, i + 1, same,
+                                      [still = l.still.data()](uint32_t j) { return LoadMask(still + j); });
   }
-  const uint32_t blank = uint32_t(previous_.size());
-  const uint32_t* partners = partners_.data();
-  // The pairs whose bounds meet, sorted by the exact test they need (the
-  // shapes' kinds are a coin toss pair by pair), without a branch per pair:
-  // two static solids, or two colliders of one object or body, need none.
-  const size_t count = found;
-  pairs_.resize(count);
-  hits_.resize(count);
-  tests_.resize(kTestKinds * count);
-  // The block counts in registers rather than an array indexed by kind: each
-  // pair's count would wait on the last pair's store.
-  uint32_t kept = 0, tested[kTestKinds] = {};
-  uint32_t t0 = 0, t1 = 0, t2 = 0, t3 = 0;
-  const uint32_t* laneSlot = l.slot.data();
-  const Tag* laneTag = l.tag.data();
-  const std::pair<uint32_t, uint32_t>* cand = candidates_.data();
-  FoundPair* outPairs = pairs_.data();
-  uint8_t* outHits = hits_.data();
-  NarrowTest* outTests = tests_.data();
-  for (size_t c = 0; c < count; ++c) {
-    const uint32_t i = cand[c].first, j = cand[c].second;
-    const uint32_t si = laneSlot[i], sj = laneSlot[j];
-    const Tag &ta = laneTag[i], &tb = laneTag[j];
-    const uint32_t fa = ta.flags, fb = tb.flags, ida = ta.id, idb = tb.id;
-    const uint32_t either = fa | fb;
-    // In arithmetic rather than conditions, which the compiler would make branches.
-    const uint32_t keep = uint32_t((either & (kTrigger | kDynamic)) != 0) & uint32_t(ta.object != tb.object) &
-                          ~(uint32_t(ta.body != nullptr) & uint32_t(ta.body == tb.body));
-    // Sphere and sphere, sphere and box (sphere first), box and box; two boxes
-    // square with the world are their bounds, which have met.
-    const uint32_t sa = (fa & kSphere) / kSphere, sb = (fb & kSphere) / kSphere;
-    const uint32_t aligned = (fa & fb & kAligned) / kAligned;
-    static constexpr uint32_t kKinds[6] = {kBoxBox,    kNoTest,       kSphereBox,
-                                           kSphereBox, kSphereSphere, kSphereSphere};
-    const uint32_t kind = kKinds[(sa + sb) * 2 + aligned];
-    const uint32_t swap = 0u - (sb & ~sa);  // all ones when only b is a sphere
-    // The pair's ids, and which of its slots holds the older: for the look-up among the last step's contacts.
-    const uint32_t bIsOlder = 0u - uint32_t(idb < ida);
-    outPairs[kept] = {si,
-                      sj,
-                      ida ^ ((ida ^ idb) & bIsOlder),
-                      idb ^ ((ida ^ idb) & bIsOlder),
-                      si ^ ((si ^ sj) & bIsOlder),
-                      (either & kTrigger) / kTrigger};
-    outHits[kept] = kind == kNoTest;
-    const uint32_t m0 = 0u - uint32_t(kind == kSphereSphere), m1 = 0u - uint32_t(kind == kSphereBox),
-                   m2 = 0u - uint32_t(kind == kBoxBox), m3 = 0u - uint32_t(kind == kNoTest);
-    const uint32_t at = (t0 & m0) | (t1 & m1) | (t2 & m2) | (t3 & m3);
-    outTests[kind * count + at] = {si ^ ((si ^ sj) & swap), sj ^ ((si ^ sj) & swap), kept};
-    // The kNoTest block is only written to, never read.
-    t0 += keep & m0;
-    t1 += keep & m1;
-    t2 += keep & m2;
-    t3 += keep & m3;
-    kept += keep;
-  }
-  tested[0] = t0, tested[1] = t1, tested[2] = t2, tested[3] = t3;
-  auto run = [&](uint32_t kind, auto&& test) {
-    const NarrowTest* t = tests_.data() + kind * count;
-    const uint32_t n = tested[kind];
+  // Each row filtered and split by the later side's kind, without a branch
+  // per pair (the kinds are a coin toss): every pair is written to the three
+  // blocks and counted only in its own, if kept. Two static solids, or two
+  // colliders of one object or body, need no test; solid pairs with a body
+  // to push are few and kept aside.
+  uint32_t counts[kBlocks] = {};
+  for (uint32_t r = 0; r < 3; ++r) {
+    const uint32_t n = rowCount[r];
+    for (uint32_t c = 0; c < 3; ++c)
+      if (blocks_[3 * r + c].size() < n)
+        blocks_[3 * r + c].resize(std::max<size_t>(n, 2 * blocks_[3 * r + c].size()));
+    uint64_t* to[3] = {blocks_[3 * r].data(), blocks_[3 * r + 1].data(), blocks_[3 * r + 2].data()};
+    uint32_t* at = counts + 3 * r;
+    const uint64_t* from = rows_[r].data();
     for (uint32_t k = 0; k < n; ++k) {
-      if (k + kPrefetchAhead < n)
-        for (const uint32_t s : {t[k + kPrefetchAhead].a, t[k + kPrefetchAhead].b}) {
-          __builtin_prefetch(&shapes_[s]);
-          __builtin_prefetch(reinterpret_cast<const char*>(&shapes_[s]) + 64);
-        }
-      hits_[t[k].at] = test(shapes_[t[k].a], shapes_[t[k].b], nullptr, nullptr);
+      const uint64_t pair = from[k];
+      const Tag &ta = laneTag[pair >> 32], &tb = laneTag[uint32_t(pair)];
+      const uint32_t either = ta.flags | tb.flags;
+      // In arithmetic rather than conditions, which the compiler would make branches.
+      const uint32_t apart =
+          uint32_t(ta.object != tb.object) & ~(uint32_t(ta.body != nullptr) & uint32_t(ta.body == tb.body));
+      if ((either & (kTrigger | kDynamic)) == kDynamic && apart) [[unlikely]]
+        solidCandidates_.push_back(pair);
+      // The later side's kind by its sphere and square bits: box, sphere, square box, sphere.
+      static constexpr uint8_t kColumn[4] = {1, 0, 2, 0};
+      static_assert(kAligned == 2 * kSphere);
+      const uint32_t c = kColumn[(tb.flags / kSphere) & 3];
+      to[c][at[c]] = pair;
+      at[c] += (either & kTrigger) / kTrigger & apart;
+    }
+  }
+  // Back in sweep order, the order the solids are pushed apart in.
+  std::sort(solidCandidates_.begin(), solidCandidates_.end());
+  // The exact tests, a block at a time; the pairs that meet are kept for the look-up.
+  const uint32_t* laneSlot = l.slot.data();
+  if (met_.size() < room) met_.resize(room);  // no more than the rows hold
+  uint64_t* met = met_.data();
+  uint32_t nMet = 0;
+  auto run = [&](std::initializer_list<uint32_t> blocks, auto&& test) {
+    for (const uint32_t block : blocks) {
+      const uint64_t* t = blocks_[block].data();
+      const uint32_t n = counts[block];
+      for (uint32_t k = 0; k < n; ++k) {
+        // Scattered over the slots: asked for a few ahead.
+        if (k + kPrefetchAhead < n)
+          for (const uint32_t lane :
+               {uint32_t(t[k + kPrefetchAhead] >> 32), uint32_t(t[k + kPrefetchAhead])}) {
+            __builtin_prefetch(&shapes_[laneSlot[lane]]);
+            __builtin_prefetch(reinterpret_cast<const char*>(&shapes_[laneSlot[lane]]) + 64);
+          }
+        met[nMet] = t[k];
+        nMet += test(shapes_[laneSlot[t[k] >> 32]], shapes_[laneSlot[uint32_t(t[k])]]);
+      }
     }
   };
-  run(kSphereSphere, SphereSphere);
-  run(kSphereBox, [](const ColliderShape& a, const ColliderShape& b, glm::vec3*, float*) {
-    return SphereMeetsBox(a, b);
-  });
-  run(kBoxBox,
-      [](const ColliderShape& a, const ColliderShape& b, glm::vec3*, float*) { return BoxesMeet(a, b); });
+  auto sphereSphere = [](const ColliderShape& a, const ColliderShape& b) {
+    return SphereSphere(a, b, nullptr, nullptr);
+  };
+  auto sphereBox = [](const ColliderShape& a, const ColliderShape& b) { return SphereMeetsBox(a, b); };
+  auto boxSphere = [](const ColliderShape& a, const ColliderShape& b) { return SphereMeetsBox(b, a); };
+  auto boxBox = [](const ColliderShape& a, const ColliderShape& b) { return BoxesMeet(a, b); };
+  // Rows: the earlier side a sphere, a box, a box square with the world; columns the later side.
+  run({0}, sphereSphere);
+  run({1, 2}, sphereBox);
+  run({3, 6}, boxSphere);
+  run({4, 5, 7}, boxBox);
+  // Two boxes square with the world are their bounds, which have met.
+  std::copy_n(blocks_[8].data(), counts[8], met + nMet);
+  nMet += counts[8];
+  // The solid ones in sweep order, each by its kinds' test.
+  for (const uint64_t pair : solidCandidates_) {
+    const uint32_t si = laneSlot[pair >> 32], sj = laneSlot[uint32_t(pair)];
+    const ColliderShape &a = shapes_[si], &b = shapes_[sj];
+    const uint32_t fa = laneTag[pair >> 32].flags, fb = laneTag[uint32_t(pair)].flags;
+    bool hit;
+    if (fa & fb & kSphere)
+      hit = sphereSphere(a, b);
+    else if (fa & kSphere)
+      hit = sphereBox(a, b);
+    else if (fb & kSphere)
+      hit = boxSphere(a, b);
+    else
+      hit = (fa & fb & kAligned) || boxBox(a, b);
+    if (hit) solids_.emplace_back(si, sj);
+  }
   // The older collider's run, or the blank past the end when it had none (in
   // masks rather than conditions, which the compiler would make branches).
-  auto runOf = [&](const FoundPair& f, uint32_t& begin, uint32_t& end) {
-    const Run& run = runs_[f.olderSlot];
-    const uint32_t had = 0u - uint32_t(run.stamp == runStamp_);
-    begin = (run.begin & had) | (blank & ~had);
-    end = (run.end & had) | (blank & ~had);
-  };
-  for (uint32_t p = 0; p < kept; ++p) {
-    // The look-up's loads depend on each other: the run asked for well ahead, its partners a little ahead.
-    if (p + 2 * kPrefetchAhead < kept) __builtin_prefetch(&runs_[pairs_[p + 2 * kPrefetchAhead].olderSlot]);
-    if (p + kPrefetchAhead < kept) {
-      uint32_t b, e;
-      runOf(pairs_[p + kPrefetchAhead], b, e);
-      __builtin_prefetch(partners + b);
+  const uint32_t blank = uint32_t(previous_.size());
+  const uint32_t* partners = partners_.data();
+  for (uint32_t p = 0; p < nMet; ++p) {
+    // The runs of both sides asked for ahead (either may be the older).
+    if (p + kPrefetchAhead < nMet) {
+      __builtin_prefetch(&runs_[laneSlot[met[p + kPrefetchAhead] >> 32]]);
+      __builtin_prefetch(&runs_[laneSlot[uint32_t(met[p + kPrefetchAhead])]]);
     }
-    if (!hits_[p]) continue;
-    const FoundPair& f = pairs_[p];
-    if (!f.trigger) {
-      solids_.emplace_back(f.si, f.sj);
-      continue;
-    }
+    const uint32_t li = uint32_t(met[p] >> 32), lj = uint32_t(met[p]);
+    const uint32_t ida = laneTag[li].id, idb = laneTag[lj].id, si = laneSlot[li], sj = laneSlot[lj];
+    const uint32_t bIsOlder = 0u - uint32_t(idb < ida);
+    const uint32_t older = ida ^ ((ida ^ idb) & bIsOlder), newer = idb ^ ((ida ^ idb) & bIsOlder);
+    const uint32_t olderSlot = si ^ ((si ^ sj) & bIsOlder);
+    const Run& r = runs_[olderSlot];
+    const uint32_t had = 0u - uint32_t(r.stamp == runStamp_);
+    const uint32_t begin = (r.begin & had) | (blank & ~had), end = (r.end & had) | (blank & ~had);
     // The run's first kWindow partners compared at once, those past it masked off.
-    uint32_t begin, end;
-    runOf(f, begin, end);
-    const IdLanes want{f.newer, f.newer, f.newer, f.newer};
-    const uint32_t span = end - begin, inRun = span >= kWindow ? ~0u : (1u << span) - 1;
-    uint32_t match = 0;
-    for (uint32_t w = 0; w < kWindow; w += 4) match |= Bits(LoadIds(partners + begin + w) == want) << w;
-    // Past the window (a long run, or nothing found): the rest one by one.
-    uint32_t k = begin + uint32_t(__builtin_ctz((match & inRun) | (1u << kWindow)));
-    while (k < end && partners[k] != f.newer) ++k;
+    const IdLanes want{newer, newer, newer, newer};
+    // Most runs are short: the first kLook of the window, then one by one.
+    constexpr uint32_t kLook = 8;
+    static_assert(kLook <= kWindow);
+    const uint32_t span = end - begin, inRun = span >= kLook ? ~0u : (1u << span) - 1;
+    const uint32_t match =
+        Bits(LoadIds(partners + begin) == want) | Bits(LoadIds(partners + begin + 4) == want) << 4;
+    uint32_t k = begin + uint32_t(__builtin_ctz((match & inRun) | (1u << kLook)));
+    while (k < end && partners[k] != newer) ++k;
     if (k < end) {
       seen_[k] = 1;
       continue;
     }
-    const uint32_t slotB = f.si ^ f.sj ^ f.olderSlot;
-    fresh_.push_back({KeyOf(f.older, f.newer), f.olderSlot, slotB, 1});
+    fresh_.push_back({KeyOf(older, newer), olderSlot, si ^ sj ^ olderSlot, 1});
   }
   // Usually a handful: the lasting ones keep the last step's order.
   std::sort(fresh_.begin(), fresh_.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });

@@ -260,24 +260,18 @@ class PhysicsWorld : public EngineSystem {
   uint64_t indexedFor_ = ~0ull;
   uint64_t runStamp_ = 0;  // bumped for every index built
   std::vector<std::pair<uint32_t, uint32_t>> solids_;
-  // Lanes whose bounds meet: the first so many of it (written a group at a
-  // time, so it only grows).
-  std::vector<std::pair<uint32_t, uint32_t>> candidates_;
-  // Of those, the pairs that want an exact test (by slot), whether they met,
-  // and the tests sorted by the shapes' kinds (a block per kind, as long as the candidates).
-  struct NarrowTest {
-    uint32_t a, b;  // slots, a sphere before a box
-    uint32_t at;    // in pairs_
-  };
-  struct FoundPair {
-    uint32_t si, sj;        // slots, in sweep order
-    uint32_t older, newer;  // ids
-    uint32_t olderSlot;
-    uint32_t trigger;  // 1 when either side is a trigger
-  };
-  std::vector<FoundPair> pairs_;
-  std::vector<uint8_t> hits_;
-  std::vector<NarrowTest> tests_;
+  // The pairs whose bounds meet, as (lane << 32) | lane in lanes_, the
+  // earlier first: a row by the kind of the earlier side (sphere, box, box
+  // square with the world); the trigger pairs of each row then split in
+  // blocks by the kind of the later one, so each block wants one exact test.
+  // Each only grows.
+  std::vector<uint64_t> rows_[3];
+  static constexpr uint32_t kBlocks = 9;
+  std::vector<uint64_t> blocks_[kBlocks];
+  // Of those, the ones that met, for the look-up among the last step's contacts.
+  std::vector<uint64_t> met_;
+  // Solid pairs whose bounds meet, in sweep order (the push apart goes in it).
+  std::vector<uint64_t> solidCandidates_;
   std::vector<BvhNode> nodes_;
   struct TreeItem {
     glm::vec3 lo;
