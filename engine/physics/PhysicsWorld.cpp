@@ -1300,9 +1300,9 @@ void PhysicsWorld::Dispatch() {
   send(0, Call::Stay);
   previous_.swap(current_);
   // This step's overlaps were all live when found; only handlers can have ended
-  // some, and only by changing the hierarchy or the registrations. Those go
-  // with a collider switched off or destroyed, which makes every proxy again;
-  // not carrying anything over keeps the next step exact regardless.
+  // some, and only by changing the hierarchy or the registrations (a collider
+  // switched off or destroyed); not carrying anything over keeps the next step
+  // exact regardless.
   if (calls_ != before && LifeEpoch() != life &&
       std::erase_if(previous_, [this](const Contact& c) { return !ContactValid(c); }) > 0) {
     pairsFrom_ = 0;
