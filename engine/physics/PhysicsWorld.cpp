@@ -566,7 +566,7 @@ void PhysicsWorld::RefreshProxy(uint32_t slot) {
       std::memcmp(&f.center, &c->center, sizeof c->center) != 0 ||
       !Same(glm::value_ptr(f.extent), c->extent_, c->extentCount_))
     return false;
-  slots_[slot].checkedAt = LifeEpoch();
+  // Its liveness stands as checked at this same life epoch by the last refresh.
   madeAt_[slot] = refreshes_ + 1;
   ColliderShape& sh = shapes_[slot];
   const float x = pose.position.x + p.offset.x, y = pose.position.y + p.offset.y,
